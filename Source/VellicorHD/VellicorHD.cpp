@@ -1,0 +1,1 @@
+// The game module. Its classes register themselves where they are defined.
