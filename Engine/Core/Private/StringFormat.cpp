@@ -14,7 +14,7 @@ struct FConversion
 // Reads one conversion after '%' into a spec without length modifiers; returns the position after it.
 size_t ReadConversion(const char* Format, size_t Position, FConversion& Out)
 {
-	Out.Spec = "%";
+	Out.Spec.assign(1, '%');
 	while (Format[Position] && std::string_view("-+ #0").find(Format[Position]) != std::string_view::npos)
 	{
 		Out.Spec += Format[Position++];
@@ -75,6 +75,12 @@ int64 AsSigned(const FFormatArg& Arg)
 	}
 }
 
+uint64 AsUnsigned(const FFormatArg& Arg)
+{
+	const bool bInteger = Arg.Kind == FFormatArg::EKind::Signed || Arg.Kind == FFormatArg::EKind::Unsigned;
+	return bInteger ? Arg.Unsigned : static_cast<uint64>(AsSigned(Arg));
+}
+
 double AsFloating(const FFormatArg& Arg)
 {
 	switch (Arg.Kind)
@@ -103,8 +109,7 @@ void AppendArgument(std::string& Out, FConversion Conversion, const FFormatArg& 
 	case 'X':
 	case 'o':
 		AppendFormatted(Out, Conversion.Spec + "ll" + Conversion.Type,
-			static_cast<unsigned long long>(Arg.Kind == FFormatArg::EKind::Unsigned ? Arg.Unsigned
-																				  : static_cast<uint64>(AsSigned(Arg))));
+		                static_cast<unsigned long long>(AsUnsigned(Arg)));
 		break;
 	case 'c':
 		AppendFormatted(Out, Conversion.Spec + "c", static_cast<int>(AsSigned(Arg)));
@@ -124,8 +129,8 @@ void AppendArgument(std::string& Out, FConversion Conversion, const FFormatArg& 
 		}
 		else
 		{
-			const FString Number = Arg.Kind == FFormatArg::EKind::Floating ? LexToString(Arg.Floating)
-																		   : FString::FromInt(AsSigned(Arg));
+			const FString Number =
+			    Arg.Kind == FFormatArg::EKind::Floating ? LexToString(Arg.Floating) : FString::FromInt(AsSigned(Arg));
 			AppendFormatted(Out, Conversion.Spec + "s", *Number);
 		}
 		break;

@@ -1,11 +1,12 @@
 #include "UnrealString.h"
 
+#include "Crc.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 
 namespace
@@ -39,7 +40,7 @@ bool MatchesAt(const std::string& Text, size_t Position, const std::string& Patt
 bool IsBlank(char Character)
 {
 	return Character == ' ' || Character == '\t' || Character == '\r' || Character == '\n' || Character == '\v' ||
-		   Character == '\f';
+	       Character == '\f';
 }
 
 constexpr char32_t ReplacementCharacter = 0xFFFD;
@@ -161,12 +162,21 @@ FString& FString::operator+=(char Character)
 	return *this;
 }
 
-FString operator+(const FString& A, const FString& B) { return FString(A.Data + B.Data); }
-FString operator+(const FString& A, const char* B) { return FString(A.Data + (B ? B : "")); }
-FString operator+(const char* A, const FString& B) { return FString((A ? A : "") + B.Data); }
+FString operator+(const FString& A, const FString& B)
+{
+	return FString(A.Data + B.Data);
+}
+FString operator+(const FString& A, const char* B)
+{
+	return FString(A.Data + (B ? B : ""));
+}
+FString operator+(const char* A, const FString& B)
+{
+	return FString((A ? A : "") + B.Data);
+}
 
-int32 FString::Find(
-	const FString& SubString, ESearchCase::Type Case, ESearchDir::Type Direction, int32 StartPosition) const
+int32 FString::Find(const FString& SubString, ESearchCase::Type Case, ESearchDir::Type Direction,
+                    int32 StartPosition) const
 {
 	const int64 Last = static_cast<int64>(Data.size()) - SubString.Len();
 	if (Last < 0)
@@ -286,7 +296,10 @@ FString FString::TrimEnd() const
 	return FString(Data.substr(0, End));
 }
 
-FString FString::TrimStartAndEnd() const { return TrimStart().TrimEnd(); }
+FString FString::TrimStartAndEnd() const
+{
+	return TrimStart().TrimEnd();
+}
 
 FString FString::TrimQuotes() const
 {
@@ -302,10 +315,22 @@ FString FString::TrimQuotes() const
 	return FString(std::move(Result));
 }
 
-FString FString::Left(int32 Count) const { return Mid(0, Count); }
-FString FString::LeftChop(int32 Count) const { return Mid(0, Len() - std::max(Count, 0)); }
-FString FString::Right(int32 Count) const { return Mid(std::max(Len() - std::max(Count, 0), 0)); }
-FString FString::RightChop(int32 Count) const { return Mid(std::max(Count, 0)); }
+FString FString::Left(int32 Count) const
+{
+	return Mid(0, Count);
+}
+FString FString::LeftChop(int32 Count) const
+{
+	return Mid(0, Len() - std::max(Count, 0));
+}
+FString FString::Right(int32 Count) const
+{
+	return Mid(std::max(Len() - std::max(Count, 0), 0));
+}
+FString FString::RightChop(int32 Count) const
+{
+	return Mid(std::max(Count, 0));
+}
 
 FString FString::Mid(int32 Start, int32 Count) const
 {
@@ -389,8 +414,14 @@ bool FString::IsNumeric() const
 	return bDigits;
 }
 
-FString FString::FromInt(int64 Number) { return FString(std::to_string(Number)); }
-FString FString::Chr(char Character) { return FString(std::string(1, Character)); }
+FString FString::FromInt(int64 Number)
+{
+	return FString(std::to_string(Number));
+}
+FString FString::Chr(char Character)
+{
+	return FString(std::string(1, Character));
+}
 
 FString FString::SanitizeFloat(double Number)
 {
@@ -461,19 +492,25 @@ std::u32string FString::ToCodePoints() const
 
 uint32 GetTypeHash(const FString& Text)
 {
-	// FNV-1a over the case-folded bytes.
-	uint32 Hash = 2166136261u;
-	for (const char Character : Text)
-	{
-		Hash = (Hash ^ static_cast<unsigned char>(FoldCase(Character))) * 16777619u;
-	}
-	return Hash;
+	return FCrc::Strihash_DEPRECATED(*Text);
 }
 
-FString LexToString(int32 Number) { return FString::FromInt(Number); }
-FString LexToString(int64 Number) { return FString::FromInt(Number); }
-FString LexToString(double Number) { return FString::SanitizeFloat(Number); }
-FString LexToString(bool bValue) { return bValue ? "true" : "false"; }
+FString LexToString(int32 Number)
+{
+	return FString::FromInt(Number);
+}
+FString LexToString(int64 Number)
+{
+	return FString::FromInt(Number);
+}
+FString LexToString(double Number)
+{
+	return FString::SanitizeFloat(Number);
+}
+FString LexToString(bool bValue)
+{
+	return bValue ? "true" : "false";
+}
 
 int32 FCString::Atoi(const char* Text)
 {
@@ -487,8 +524,10 @@ int64 FCString::Atoi64(const char* Text)
 	{
 		return 0;
 	}
-	errno = 0;
 	return std::strtoll(Text, nullptr, 10);
 }
 
-double FCString::Atod(const char* Text) { return Text ? std::strtod(Text, nullptr) : 0.0; }
+double FCString::Atod(const char* Text)
+{
+	return Text ? std::strtod(Text, nullptr) : 0.0;
+}

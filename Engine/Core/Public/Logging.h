@@ -30,5 +30,5 @@ public:
 };
 
 #define DEFINE_LOG_CATEGORY_STATIC(CategoryName) static const FLogCategory CategoryName{#CategoryName};
-#define UE_LOG(Category, Verbosity, Format, ...)                                                                      \
+#define UE_LOG(Category, Verbosity, Format, ...)                                                                       \
 	FLog::Write(Category, ELogVerbosity::Verbosity, FString::Printf(Format __VA_OPT__(, ) __VA_ARGS__))

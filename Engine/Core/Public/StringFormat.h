@@ -20,14 +20,29 @@ struct FFormatArg
 	const char* Text = "";
 
 	template <typename T>
-	FFormatArg(T Value) requires std::is_integral_v<T> || std::is_enum_v<T>
-		: Kind(std::is_signed_v<T> ? EKind::Signed : EKind::Unsigned), Signed(static_cast<int64>(Value)),
-		  Unsigned(static_cast<uint64>(Value))
+	static constexpr uint64 BitsOf()
+	{
+		if constexpr (sizeof(T) < sizeof(uint64))
+		{
+			return (uint64{1} << (8 * sizeof(T))) - 1;
+		}
+		return ~uint64{0};
+	}
+
+	// Unsigned holds the argument's own bits, so that %x and %u of a negative int32 print 32 bits, as printf does.
+	template <typename T>
+	FFormatArg(T Value) requires std::is_integral_v<T> : Kind(std::is_signed_v<T> ? EKind::Signed : EKind::Unsigned),
+	                                                     Signed(static_cast<int64>(Value)),
+	                                                     Unsigned(static_cast<uint64>(Value) & BitsOf<T>())
 	{
 	}
 	template <typename T>
-	FFormatArg(T Value) requires std::is_floating_point_v<T>
-		: Kind(EKind::Floating), Floating(static_cast<double>(Value))
+	FFormatArg(T Value) requires std::is_enum_v<T> : FFormatArg(static_cast<std::underlying_type_t<T>>(Value))
+	{
+	}
+	template <typename T>
+	FFormatArg(T Value) requires std::is_floating_point_v<T> : Kind(EKind::Floating),
+	                                                           Floating(static_cast<double>(Value))
 	{
 	}
 	FFormatArg(const char* Value) : Kind(EKind::Text), Text(Value ? Value : "") {}

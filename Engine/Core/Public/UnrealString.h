@@ -42,8 +42,8 @@ public:
 	char operator[](int32 Index) const { return Data[static_cast<size_t>(Index)]; }
 
 	bool Equals(const FString& Other, ESearchCase::Type Case = ESearchCase::CaseSensitive) const;
-	// Negative, zero or positive, like strcmp.
-	int32 Compare(const FString& Other, ESearchCase::Type Case = ESearchCase::CaseSensitive) const;
+	// Negative, zero or positive, like strcmp; ignores letter case unless told otherwise, as equality does.
+	int32 Compare(const FString& Other, ESearchCase::Type Case = ESearchCase::IgnoreCase) const;
 	bool operator==(const FString& Other) const { return Equals(Other, ESearchCase::IgnoreCase); }
 	bool operator!=(const FString& Other) const { return !(*this == Other); }
 	bool operator==(const char* Other) const { return *this == FString(Other); }
@@ -61,7 +61,7 @@ public:
 
 	// Returns the byte index of the first (or last) match at or after (before) StartPosition, or INDEX_NONE.
 	int32 Find(const FString& SubString, ESearchCase::Type Case = ESearchCase::IgnoreCase,
-		ESearchDir::Type Direction = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const;
+	           ESearchDir::Type Direction = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const;
 	bool Contains(const FString& SubString, ESearchCase::Type Case = ESearchCase::IgnoreCase) const;
 	bool StartsWith(const FString& Prefix, ESearchCase::Type Case = ESearchCase::IgnoreCase) const;
 	bool EndsWith(const FString& Suffix, ESearchCase::Type Case = ESearchCase::IgnoreCase) const;
@@ -85,7 +85,7 @@ public:
 
 	// Splits at the first occurrence of Delimiter; false (outputs untouched) when there is none.
 	bool Split(const FString& Delimiter, FString* LeftPart, FString* RightPart,
-		ESearchCase::Type Case = ESearchCase::IgnoreCase) const;
+	           ESearchCase::Type Case = ESearchCase::IgnoreCase) const;
 	// Splits at every Delimiter; returns the number of parts.
 	int32 ParseIntoArray(TArray<FString>& OutParts, const char* Delimiter, bool bCullEmpty = true) const;
 
@@ -110,14 +110,17 @@ private:
 	std::string Data;
 };
 
-// Case-insensitive hash, consistent with FString equality, for map and set keys.
+// Case-insensitive hash for map and set keys: FCrc::Strihash_DEPRECATED of the text.
 uint32 GetTypeHash(const FString& Text);
 
 FString LexToString(int32 Number);
 FString LexToString(int64 Number);
 FString LexToString(double Number);
 FString LexToString(bool bValue);
-inline FString LexToString(const FString& Text) { return Text; }
+inline FString LexToString(const FString& Text)
+{
+	return Text;
+}
 
 // C-string number parsing: leading blanks skipped, conversion stops at the first bad character, 0 when none.
 struct FCString

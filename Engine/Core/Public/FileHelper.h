@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Array.h"
+#include "CoreTypes.h"
+#include "UnrealString.h"
+
+// Whole-file reads and writes.
+class FFileHelper
+{
+public:
+	// Reads a text file: UTF-16 (little or big endian) or UTF-8 after a byte-order mark, else UTF-8.
+	// False when the file is missing; false with a log warning when it exists but cannot be read.
+	static bool LoadFileToString(FString& Out, const FString& Path);
+	// Reads a file's bytes; fails like LoadFileToString.
+	static bool LoadFileToArray(TArray<uint8>& Out, const FString& Path);
+
+	// Writes Text as one byte per character when every character is below 128, otherwise as UTF-16 little
+	// endian with a byte-order mark. Creates missing parent folders. False (with a log warning) on failure.
+	static bool SaveStringToFile(const FString& Text, const FString& Path);
+	// Writes like SaveStringToFile, but through a temporary file in the same folder that is flushed to disk and
+	// then renamed over Path, so Path holds either its old or its new content, never a part. On failure the old
+	// file is left as it was and false is returned. The file written is readable and writable by its owner only.
+	static bool SaveStringToFileAtomically(const FString& Text, const FString& Path);
+};
