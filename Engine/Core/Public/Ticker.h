@@ -20,7 +20,8 @@ using FTickerDelegate = TDelegate<bool(float)>;
 class FTSTicker
 {
 public:
-	// Names one added delegate; a default-made handle names nothing.
+	// Names one added delegate; a default-made handle names nothing. A removed delegate stays named until the
+	// next tick lets go of it.
 	class FDelegateHandle
 	{
 	public:

@@ -144,25 +144,31 @@ TEST(DelegateTest, UnboundDelegateReportsItAndExecutesNothing)
 struct FSelfReleasing : TSharedFromThis<FSelfReleasing>
 {
 	TSharedPtr<FSelfReleasing>* Holder = nullptr;
-	int32 Calls = 0;
+	bool* bDestroyed = nullptr;
+	bool* bAliveAfterRelease = nullptr;
 
-	void ReleaseHolderThenCount()
+	~FSelfReleasing() { *bDestroyed = true; }
+
+	void ReleaseHolder()
 	{
 		Holder->Reset();
-		++Calls;
+		*bAliveAfterRelease = !*bDestroyed;
 	}
 };
 
 TEST(DelegateTest, SharedObjectStaysAliveWhileItsBindingRuns)
 {
+	bool bDestroyed = false;
+	bool bAliveAfterRelease = false;
 	TSharedPtr<FSelfReleasing> Holder = MakeShared<FSelfReleasing>();
 	Holder->Holder = &Holder;
-	TWeakPtr<FSelfReleasing> Weak = Holder;
-	const FSimpleDelegate Delegate =
-	    FSimpleDelegate::CreateSP(Holder.ToSharedRef(), &FSelfReleasing::ReleaseHolderThenCount);
+	Holder->bDestroyed = &bDestroyed;
+	Holder->bAliveAfterRelease = &bAliveAfterRelease;
+	const FSimpleDelegate Delegate = FSimpleDelegate::CreateSP(Holder.ToSharedRef(), &FSelfReleasing::ReleaseHolder);
 
 	EXPECT_TRUE(Delegate.ExecuteIfBound());
-	EXPECT_FALSE(Weak.IsValid());
+	EXPECT_TRUE(bAliveAfterRelease);
+	EXPECT_TRUE(bDestroyed);
 	EXPECT_FALSE(Delegate.IsBound());
 }
 

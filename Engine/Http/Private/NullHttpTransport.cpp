@@ -1,0 +1,7 @@
+#include "NullHttpTransport.h"
+
+bool FNullHttpTransport::Send(FHttpRequestData Request)
+{
+	(void)Request;
+	return true;
+}

@@ -1,0 +1,7 @@
+#include "RecordingHttpTransport.h"
+
+bool FRecordingHttpTransport::Send(FHttpRequestData Request)
+{
+	Requests.Add(std::move(Request));
+	return true;
+}

@@ -1,0 +1,44 @@
+#include "Launch.h"
+
+#include "CommandLine.h"
+#include "EngineLoop.h"
+#include "LaunchOptions.h"
+
+namespace
+{
+FString QuoteIfSpaced(const FString& Argument)
+{
+	if (!Argument.Contains(" ") || Argument.Contains("\""))
+	{
+		return Argument;
+	}
+	FString Key;
+	FString Value;
+	if (Argument.StartsWith("-") && Argument.Split("=", &Key, &Value))
+	{
+		return Key + "=\"" + Value + "\"";
+	}
+	return "\"" + Argument + "\"";
+}
+} // namespace
+
+FString BuildCommandLine(int32 ArgC, const char* const* ArgV)
+{
+	FString CommandLine;
+	for (int32 Index = 1; Index < ArgC; ++Index)
+	{
+		if (Index > 1)
+		{
+			CommandLine += " ";
+		}
+		CommandLine += QuoteIfSpaced(ArgV[Index]);
+	}
+	return CommandLine;
+}
+
+int32 LaunchMain(int32 ArgC, const char* const* ArgV)
+{
+	FCommandLine::Set(BuildCommandLine(ArgC, ArgV));
+	FEngineLoop EngineLoop(FLaunchOptions::Parse(FCommandLine::Get()));
+	return EngineLoop.Run();
+}

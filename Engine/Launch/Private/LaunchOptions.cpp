@@ -1,0 +1,67 @@
+#include "LaunchOptions.h"
+
+#include "Logging.h"
+#include "Parse.h"
+#include "Paths.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogLaunch)
+
+namespace
+{
+void ParseProjectDir(const char* CommandLine, FLaunchOptions& Options)
+{
+	FString Directory;
+	if (!FParse::Value(CommandLine, "project=", Directory))
+	{
+		return;
+	}
+	if (Directory.IsEmpty() || !FPaths::DirectoryExists(Directory))
+	{
+		UE_LOG(LogLaunch, Warning, "-project=%s is not a folder; using the default project folder", *Directory);
+		return;
+	}
+	Options.ProjectDir = Directory;
+}
+
+void ParseMaxFrames(const char* CommandLine, FLaunchOptions& Options)
+{
+	FString Text;
+	if (!FParse::Value(CommandLine, "maxframes=", Text))
+	{
+		return;
+	}
+	int32 MaxFrames = 0;
+	if (!FParse::Value(CommandLine, "maxframes=", MaxFrames) || MaxFrames < 0)
+	{
+		UE_LOG(LogLaunch, Warning,
+		       "-maxframes=%s is not a whole number of frames (0 or more); running until asked to quit", *Text);
+		return;
+	}
+	Options.MaxFrames = MaxFrames;
+}
+
+void ParseFixedStep(const char* CommandLine, FLaunchOptions& Options)
+{
+	FString Text;
+	if (!FParse::Value(CommandLine, "fixedstep=", Text))
+	{
+		return;
+	}
+	float FixedStep = 0.f;
+	if (!FParse::Value(CommandLine, "fixedstep=", FixedStep) || !(FixedStep > 0.f))
+	{
+		UE_LOG(LogLaunch, Warning, "-fixedstep=%s is not a positive number of seconds; using the real clock", *Text);
+		return;
+	}
+	Options.FixedStep = FixedStep;
+}
+} // namespace
+
+FLaunchOptions FLaunchOptions::Parse(const char* CommandLine)
+{
+	FLaunchOptions Options;
+	ParseProjectDir(CommandLine, Options);
+	ParseMaxFrames(CommandLine, Options);
+	ParseFixedStep(CommandLine, Options);
+	return Options;
+}

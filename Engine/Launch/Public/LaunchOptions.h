@@ -1,0 +1,17 @@
+#pragma once
+
+#include "CoreTypes.h"
+#include "UnrealString.h"
+
+// The launcher's own command-line options. A bad value is reported in the log and the option keeps its default.
+struct FLaunchOptions
+{
+	// -project=DIR: the project root, which must be an existing folder; empty keeps the default project folder.
+	FString ProjectDir;
+	// -maxframes=N: quit after N frames; 0 runs until an exit is requested.
+	int32 MaxFrames = 0;
+	// -fixedstep=S: each frame advances a virtual clock by exactly S seconds (S > 0); 0 runs on the real clock.
+	float FixedStep = 0.f;
+
+	static FLaunchOptions Parse(const char* CommandLine);
+};

@@ -1,0 +1,220 @@
+#include "Launch.h"
+#include "App.h"
+#include "CoreGlobals.h"
+#include "EngineLoop.h"
+#include "GameInstanceSubsystem.h"
+#include "LaunchOptions.h"
+#include "Logging.h"
+#include "Paths.h"
+#include "PlatformTime.h"
+#include "Ticker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+// What the launch subsystem saw during a run.
+struct FRunRecord
+{
+	bool bInitialized = false;
+	bool bDeinitialized = false;
+	TArray<float> TickDeltas;
+	double FirstTickSeconds = 0.0;
+	double LastTickSeconds = 0.0;
+	// Asks for an exit from within this frame (1-based); 0 for never.
+	int32 ExitAtFrame = 0;
+};
+FRunRecord Record;
+} // namespace
+
+// Sends a request from its initialisation, as the game's subsystems do, and keeps a heartbeat on the core ticker
+// bound weakly to itself.
+class UTestLaunchSubsystem : public UGameInstanceSubsystem
+{
+public:
+	void Initialize(FSubsystemCollectionBase&) override
+	{
+		Record.bInitialized = true;
+		FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateUObject(this, &UTestLaunchSubsystem::OnTick));
+	}
+	void Deinitialize() override { Record.bDeinitialized = true; }
+
+private:
+	bool OnTick(float DeltaTime)
+	{
+		Record.TickDeltas.Add(DeltaTime);
+		Record.LastTickSeconds = FPlatformTime::Seconds();
+		if (Record.TickDeltas.Num() == 1)
+		{
+			Record.FirstTickSeconds = Record.LastTickSeconds;
+		}
+		if (Record.TickDeltas.Num() == Record.ExitAtFrame)
+		{
+			RequestEngineExit("the test is done");
+		}
+		return true;
+	}
+};
+
+YORL_CLASS(UTestLaunchSubsystem, UGameInstanceSubsystem, "/Script/LaunchTests", "TestLaunchSubsystem");
+
+namespace
+{
+class LogLines
+{
+public:
+	LogLines()
+	    : Previous(FLog::SetSink([this](const FLogCategory&, ELogVerbosity, const FString& Text) { Lines.Add(Text); }))
+	{
+	}
+	~LogLines() { FLog::SetSink(Previous); }
+
+	TArray<FString> Lines;
+
+private:
+	FLog::FSink Previous;
+};
+
+TEST(LaunchCommandLineTest, ArgumentsAreJoinedAndQuotedWhereTheyHoldBlanks)
+{
+	struct FCase
+	{
+		TArray<const char*> Arguments;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+	    {{}, ""},
+	    {{"-maxframes=3"}, "-maxframes=3"},
+	    {{"/Game/Maps/Vegas", "-offline", "-nostats"}, "/Game/Maps/Vegas -offline -nostats"},
+	    {{"-ExecCmds=YorlGoto weapons, YorlCash 5"}, "-ExecCmds=\"YorlGoto weapons, YorlCash 5\""},
+	    {{"-project=/tmp/my project", "-selftest"}, "-project=\"/tmp/my project\" -selftest"},
+	    {{"two words"}, "\"two words\""},
+	    {{"-trailer=\"city night\""}, "-trailer=\"city night\""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Expected);
+		TArray<const char*> ArgV = {"VellicorHD"};
+		ArgV.Append(Case.Arguments);
+		EXPECT_EQ(BuildCommandLine(ArgV.Num(), ArgV.GetData()).ToStdString(), Case.Expected);
+	}
+}
+
+TEST(LaunchOptionsTest, GoodValuesAreTakenAndBadOnesLoggedAndDefaulted)
+{
+	const FString SourceDir = std::getenv("YORL_SOURCE_DIR") ? std::getenv("YORL_SOURCE_DIR") : ".";
+	struct FCase
+	{
+		FString CommandLine;
+		int32 MaxFrames;
+		float FixedStep;
+		FString ProjectDir;
+		const char* LoggedOption; // null when nothing should be logged
+	};
+	const FCase Cases[] = {
+	    {"", 0, 0.f, "", nullptr},
+	    {"-MaxFrames=3 -fixedstep=0.25", 3, 0.25f, "", nullptr},
+	    {"-maxframes=0", 0, 0.f, "", nullptr},
+	    {"-maxframes=-1", 0, 0.f, "", "-maxframes=-1"},
+	    {"-maxframes=abc", 0, 0.f, "", "-maxframes=abc"},
+	    {"-maxframes=", 0, 0.f, "", "-maxframes="},
+	    {"-maxframes=2.5", 0, 0.f, "", "-maxframes=2.5"},
+	    {"-fixedstep=0", 0, 0.f, "", "-fixedstep=0"},
+	    {"-fixedstep=-0.5", 0, 0.f, "", "-fixedstep=-0.5"},
+	    {"-fixedstep=fast", 0, 0.f, "", "-fixedstep=fast"},
+	    {"-fixedstep=nan", 0, 0.f, "", "-fixedstep=nan"},
+	    {"-fixedstep=1e60", 0, 0.f, "", "-fixedstep=1e60"},
+	    {"-project=\"" + SourceDir + "\"", 0, 0.f, SourceDir, nullptr},
+	    {"-project=/no/such/folder -maxframes=2", 2, 0.f, "", "-project=/no/such/folder"},
+	    {"-project=", 0, 0.f, "", "-project="},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(*Case.CommandLine);
+		const LogLines Log;
+
+		const FLaunchOptions Options = FLaunchOptions::Parse(*Case.CommandLine);
+
+		EXPECT_EQ(Options.MaxFrames, Case.MaxFrames);
+		EXPECT_EQ(Options.FixedStep, Case.FixedStep);
+		EXPECT_EQ(Options.ProjectDir, Case.ProjectDir);
+		if (Case.LoggedOption)
+		{
+			ASSERT_EQ(Log.Lines.Num(), 1);
+			EXPECT_TRUE(Log.Lines[0].StartsWith(FString(Case.LoggedOption) + " is not"));
+		}
+		else
+		{
+			EXPECT_TRUE(Log.Lines.IsEmpty());
+		}
+	}
+}
+
+class EngineLoopTest : public testing::Test
+{
+protected:
+	void SetUp() override { Record = FRunRecord(); }
+	void TearDown() override
+	{
+		FPlatformTime::UseRealClock();
+		FPaths::SetProjectDir("");
+	}
+};
+
+TEST_F(EngineLoopTest, FixedStepRunTicksFromTheFirstFrameAndShutsDownCleanly)
+{
+	FLaunchOptions Options;
+	Options.MaxFrames = 3;
+	Options.FixedStep = 0.25f;
+
+	EXPECT_EQ(FEngineLoop(Options).Run(), 0);
+
+	EXPECT_TRUE(Record.bInitialized);
+	EXPECT_TRUE(Record.bDeinitialized);
+	EXPECT_EQ(Record.TickDeltas, (TArray<float>{0.25f, 0.25f, 0.25f}));
+	EXPECT_DOUBLE_EQ(Record.LastTickSeconds - Record.FirstTickSeconds, 0.5);
+	EXPECT_EQ(FApp::GetDeltaTime(), 0.25);
+
+	FTSTicker::GetCoreTicker().Tick(1.f);
+	EXPECT_EQ(Record.TickDeltas.Num(), 3) << "the subsystem is gone, and its weak ticker with it";
+}
+
+TEST_F(EngineLoopTest, ExitRequestEndsTheRunAfterThatFrame)
+{
+	Record.ExitAtFrame = 2;
+	FLaunchOptions Options;
+	Options.FixedStep = 0.5f;
+
+	EXPECT_EQ(FEngineLoop(Options).Run(), 0);
+
+	EXPECT_EQ(Record.TickDeltas.Num(), 2);
+	EXPECT_TRUE(Record.bDeinitialized);
+}
+
+TEST_F(EngineLoopTest, RealClockFramesTakeTheirMeasuredTime)
+{
+	FLaunchOptions Options;
+	Options.MaxFrames = 2;
+
+	EXPECT_EQ(FEngineLoop(Options).Run(), 0);
+
+	ASSERT_EQ(Record.TickDeltas.Num(), 2);
+	EXPECT_GT(Record.TickDeltas[0], 0.f);
+	EXPECT_GT(Record.LastTickSeconds, Record.FirstTickSeconds);
+}
+
+TEST_F(EngineLoopTest, LaunchMainSetsTheProjectFolderAndReturnsZero)
+{
+	const FString SourceDir = std::getenv("YORL_SOURCE_DIR") ? std::getenv("YORL_SOURCE_DIR") : ".";
+	const FString ProjectArgument = "-project=" + SourceDir;
+	const char* ArgV[] = {"VellicorHD", *ProjectArgument, "-maxframes=1", "-fixedstep=0.1"};
+
+	EXPECT_EQ(LaunchMain(4, ArgV), 0);
+
+	const FString Expected = FPaths::ConvertRelativePathToFull(SourceDir);
+	EXPECT_EQ(FPaths::ProjectDir(), Expected.EndsWith("/") ? Expected : Expected + "/");
+	EXPECT_EQ(Record.TickDeltas.Num(), 1);
+}
+} // namespace
