@@ -1,0 +1,654 @@
+#include "YorlLocalWorld.h"
+
+#include "PlatformTime.h"
+#include "YorlCity.h"
+#include "YorlGame.h"
+#include "YorlLocalWorldMath.h"
+#include "YorlNet.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace YorlLocalWorldMath;
+
+const FYorlLocalWorld::FBeast FYorlLocalWorld::Beasts[6] = {
+    {"dino_compy", 20.f, 70.f, 3.f, false, 0.f, 0.f, 0.f},
+    {"dino_trike", 220.f, 45.f, 2.f, false, 90.f, 14.f, 1.6f},
+    {"dino_bronto", 420.f, 30.f, 1.f, false, 110.f, 18.f, 2.2f},
+    {"dino_ptera", 40.f, 90.f, 1.f, false, 0.f, 0.f, 0.f},
+    {"dino_raptor", 70.f, 150.f, 2.f, true, 60.f, 9.f, 1.1f},
+    {"dino_rex", 650.f, 115.f, 0.4f, true, 100.f, 28.f, 2.0f},
+};
+
+const FYorlLocalWorld::FDir FYorlLocalWorld::Dirs[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+namespace
+{
+constexpr double CullRange = 1500.0;
+constexpr float SpawnInterval = 0.7f;
+constexpr int32 MaxAmbientPeople = 17;
+constexpr int32 MaxIdlePeople = 7;
+constexpr float BeastInterval = 1.2f;
+constexpr int32 MaxBeasts = 12;
+constexpr float BeastWeightSum = 9.4f;
+constexpr float RespawnDelay = 5.f;
+
+bool IsWildMap(const FString& CityId)
+{
+	return CityId == "lostvalley" || CityId == "wildwood";
+}
+
+// The profile sync of the game state arrives with its profile operations; until then there is none to send.
+template <typename GameType>
+void SendProfile(GameType& Changed)
+{
+	if constexpr (requires { Changed.SyncProfile(); })
+	{
+		Changed.SyncProfile();
+	}
+}
+} // namespace
+
+void FYorlLocalWorld::SyncProfile(UYorlGame& Changed)
+{
+	SendProfile(Changed);
+}
+
+bool FYorlLocalWorld::IsKind(const FString& Kind, std::string_view Name)
+{
+	if (static_cast<size_t>(Kind.Len()) != Name.size())
+	{
+		return false;
+	}
+	for (size_t Index = 0; Index < Name.size(); ++Index)
+	{
+		const char Letter = Kind[static_cast<int32>(Index)];
+		const char Lower = Letter >= 'A' && Letter <= 'Z' ? static_cast<char>(Letter - 'A' + 'a') : Letter;
+		if (Lower != Name[Index])
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+const FYorlLocalWorld::FBeast* FYorlLocalWorld::BeastOf(const FString& Kind)
+{
+	if (!Kind.StartsWith("dino_"))
+	{
+		return nullptr;
+	}
+	for (const FBeast& Beast : Beasts)
+	{
+		if (IsKind(Kind, Beast.Kind))
+		{
+			return &Beast;
+		}
+	}
+	return nullptr;
+}
+
+float FYorlLocalWorld::HpOf(const FString& Kind)
+{
+	if (const FBeast* Beast = BeastOf(Kind))
+	{
+		return Beast->Hp;
+	}
+	if (IsKind(Kind, "cop"))
+	{
+		return 80.f;
+	}
+	if (IsKind(Kind, "swat"))
+	{
+		return 120.f;
+	}
+	if (IsKind(Kind, "gang"))
+	{
+		return 60.f;
+	}
+	if (IsKind(Kind, "guard"))
+	{
+		return 90.f;
+	}
+	if (IsKind(Kind, "hit_target"))
+	{
+		return 140.f;
+	}
+	return 30.f;
+}
+
+float FYorlLocalWorld::Draw()
+{
+	const int32 Raw = RandomSource ? RandomSource() : std::rand();
+	return static_cast<float>(Raw & 0xFFFFFF) / 16777215.f;
+}
+
+int32 FYorlLocalWorld::Pick(int32 Count)
+{
+	return std::min(static_cast<int32>(Draw() * static_cast<float>(Count)), Count - 1);
+}
+
+bool FYorlLocalWorld::InGrid(int32 I, int32 J) const
+{
+	return I >= 0 && I < City->W && J >= 0 && J < City->H;
+}
+
+bool FYorlLocalWorld::TileOf(double X, double Y, int32& OutI, int32& OutJ) const
+{
+	const double Column = X / TileSize;
+	const double Row = Y / TileSize;
+	// Points so far out cannot lie on any grid; keep them clear of the integer conversion's range.
+	if (!(std::abs(Column) < 1e9 && std::abs(Row) < 1e9))
+	{
+		return false;
+	}
+	OutI = static_cast<int32>(Column);
+	OutJ = static_cast<int32>(Row);
+	return InGrid(OutI, OutJ);
+}
+
+uint8 FYorlLocalWorld::CodeAt(int32 I, int32 J) const
+{
+	return City->Tiles[I + City->W * J];
+}
+
+bool FYorlLocalWorld::IsRoadAt(int32 I, int32 J) const
+{
+	return InGrid(I, J) && IsRoadCode(CodeAt(I, J));
+}
+
+bool FYorlLocalWorld::IsWalkableAt(int32 I, int32 J) const
+{
+	if (!InGrid(I, J))
+	{
+		return false;
+	}
+	const uint8 Code = CodeAt(I, J);
+	return Code == 2 || Code == 4;
+}
+
+void FYorlLocalWorld::Reset(const FYorlCity* InCity, const FString& InCityId)
+{
+	City = InCity;
+	CityId = InCityId;
+	Peds.Reset();
+	Cars.Reset();
+	Shots.Reset();
+}
+
+FYorlSnapshot FYorlLocalWorld::Step(float Dt, FVector2D Player, UYorlNet* Net, UYorlGame* InGame)
+{
+	FYorlSnapshot Snapshot;
+	Snapshot.MapId = CityId;
+	Snapshot.Time = FPlatformTime::Seconds();
+	// A city whose tile array does not cover its grid cannot be walked safely either.
+	if (!City || !Net || City->Tiles.IsEmpty() || City->W <= 0 || City->H <= 0 ||
+	    static_cast<int64>(City->W) * City->H != City->Tiles.Num())
+	{
+		return Snapshot;
+	}
+	PlayerPos = Player;
+	Game = InGame;
+	if (LastPos.X == 0.0 && LastPos.Y == 0.0)
+	{
+		LastPos = Player;
+	}
+
+	CullPeople(Player);
+	CullCars(Player, *Net);
+	SpawnTimer -= Dt;
+	if (SpawnTimer <= 0.f)
+	{
+		SpawnTimer = SpawnInterval;
+		SpawnPeople(Player);
+		SpawnTraffic(Player);
+	}
+	if (IsWildMap(CityId))
+	{
+		StepBeasts(Dt, Player);
+	}
+	if (InGame)
+	{
+		StepMission(Player, *InGame);
+	}
+	StepPolice(Dt, Player, *Net);
+
+	Snapshot.Npcs.Reserve(Peds.Num());
+	ActPeople(Dt, Player, *Net, Snapshot);
+	Snapshot.Cars.Reserve(Cars.Num());
+	DriveCars(Dt, Player, *Net, Snapshot);
+	FlyShots(Dt, Snapshot);
+
+	GunfireAlert = std::max(GunfireAlert - Dt, 0.f);
+	LastPos = Player;
+	Regenerate(Dt, *Net);
+	return Snapshot;
+}
+
+void FYorlLocalWorld::CullPeople(FVector2D Player)
+{
+	Peds.RemoveAll(
+	    [Player](const FPed& Ped)
+	    {
+		    if (Ped.bMission)
+		    {
+			    return false;
+		    }
+		    // Cops follow the chase farther than bystanders, but not across the city.
+		    const double Range = IsKind(Ped.Kind, "cop") ? CopCullRange : CullRange;
+		    return FVector2D::DistSquared(FVector2D(Ped.X, Ped.Y), Player) > Range * Range;
+	    });
+}
+
+FYorlLocalWorld::FPed& FYorlLocalWorld::AddPed(const FString& Kind, FVector2D Position)
+{
+	FPed& Ped = Peds[Peds.Add(FPed())];
+	Ped.Id = TakeId();
+	Ped.Kind = Kind;
+	Ped.X = Ped.TargetX = Position.X;
+	Ped.Y = Ped.TargetY = Position.Y;
+	Ped.Hp = HpOf(Kind);
+	return Ped;
+}
+
+void FYorlLocalWorld::SpawnPeople(FVector2D Player)
+{
+	int32 Ambient = 0;
+	int32 Idle = 0;
+	for (const FPed& Ped : Peds)
+	{
+		Ambient += Ped.bMission ? 0 : 1;
+		Idle += Ped.bIdle ? 1 : 0;
+	}
+	if (Ambient > MaxAmbientPeople)
+	{
+		return;
+	}
+	if (Idle < MaxIdlePeople && !City->Hangouts.IsEmpty() && Draw() < 0.5f)
+	{
+		const FVector2D Spot = City->Hangouts[Pick(City->Hangouts.Num())];
+		const double Distance = FVector2D::Distance(Spot, Player);
+		if (Distance > 500.0 && Distance < 1300.0)
+		{
+			const float OffsetX = 28.f * Draw() - 14.f;
+			const float OffsetY = 28.f * Draw() - 14.f;
+			FPed& Ped = AddPed("civilian", FVector2D(Spot.X + OffsetX, Spot.Y + OffsetY));
+			Ped.bIdle = true;
+		}
+		return;
+	}
+	const FString Kind = Draw() < 0.05f ? "gang" : "civilian";
+	const FVector2D Position = RandomSidewalkNear(Player, 800.f, 1300.f);
+	const FVector2D Target = NextAlongSidewalk(Position);
+	const float Speed = 35.f + 25.f * Draw();
+	if (Position.X == Player.X && Position.Y == Player.Y)
+	{
+		return;
+	}
+	FPed& Ped = AddPed(Kind, Position);
+	Ped.TargetX = Target.X;
+	Ped.TargetY = Target.Y;
+	Ped.Speed = Speed;
+}
+
+void FYorlLocalWorld::StepBeasts(float Dt, FVector2D Player)
+{
+	BeastTimer -= Dt;
+	int32 BeastCount = 0;
+	bool bRexLives = false;
+	for (const FPed& Ped : Peds)
+	{
+		if (const FBeast* Beast = BeastOf(Ped.Kind))
+		{
+			++BeastCount;
+			bRexLives = bRexLives || Beast == &Beasts[5];
+		}
+	}
+	if (BeastTimer > 0.f || BeastCount >= MaxBeasts)
+	{
+		return;
+	}
+	BeastTimer = BeastInterval;
+
+	const FBeast* Row = &Beasts[0];
+	float Remaining = BeastWeightSum * Draw();
+	for (const FBeast& Candidate : Beasts)
+	{
+		Remaining -= Candidate.Weight;
+		if (Remaining <= 0.f)
+		{
+			Row = &Candidate;
+			break;
+		}
+	}
+	if (Row == &Beasts[5] && bRexLives)
+	{
+		Row = &Beasts[1];
+	}
+
+	for (int32 Try = 0; Try < 30; ++Try)
+	{
+		const float Angle = TwoPi * Draw();
+		const float Radius = 700.f + 600.f * Draw();
+		const FVector2D Spot = Around(Player, Angle, Radius);
+		int32 I = 0;
+		int32 J = 0;
+		if (!TileOf(Spot.X, Spot.Y, I, J))
+		{
+			continue;
+		}
+		const uint8 Code = CodeAt(I, J);
+		if (Code == 1 || Code == 5 || Code == 255)
+		{
+			continue;
+		}
+		const int32 Members = Row == &Beasts[0] ? 3 : 1;
+		for (int32 Member = 0; Member < Members; ++Member)
+		{
+			const float OffsetX = 60.f * Draw() - 30.f;
+			const float OffsetY = 60.f * Draw() - 30.f;
+			FPed& Ped = AddPed(Row->Kind, FVector2D(Spot.X + OffsetX, Spot.Y + OffsetY));
+			Ped.Speed = Row->Speed;
+			Ped.bHostile = Row->bHostile;
+			Ped.AttackTimer = 1.f;
+		}
+		return;
+	}
+}
+
+void FYorlLocalWorld::HurtPlayer(UYorlNet& Net, int32 Damage)
+{
+	const double Now = FPlatformTime::Seconds();
+	Net.Hp = std::max(Net.Hp - Damage, 0);
+	Net.LastHitAt = Now;
+	RegenTimer = 0.f;
+	if (Net.Hp <= 0)
+	{
+		Net.bDown = true;
+		Net.RespawnAt = Now + RespawnDelay;
+	}
+}
+
+void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorlSnapshot& Snapshot)
+{
+	const bool bCopsHoldFire = Net.Wanted < 2;
+	// Shots and new targets may be drawn while walking the list, but nobody is added or removed.
+	for (FPed& Ped : Peds)
+	{
+		const FVector2D Start(Ped.X, Ped.Y);
+		const double Distance = FVector2D::Distance(Start, Player);
+		const FBeast* Beast = BeastOf(Ped.Kind);
+		const bool bCop = IsKind(Ped.Kind, "cop");
+		const bool bCivilian = IsKind(Ped.Kind, "civilian");
+		const double AggroRange = Beast ? (Beast == &Beasts[5] ? 650.0 : 450.0) : 700.0;
+		const bool bEngaged = Ped.bHostile && Distance < AggroRange && !Net.bDown;
+
+		if (bEngaged && Beast)
+		{
+			if (0.8 * Beast->Range < Distance)
+			{
+				const FVector2D Step = Normalize(Player - Start) * (Ped.Speed * 1.5f * Dt);
+				Ped.X += Step.X;
+				Ped.Y += Step.Y;
+			}
+			Ped.AttackTimer -= Dt;
+			if (Ped.AttackTimer <= 0.f && Distance < Beast->Range)
+			{
+				Ped.AttackTimer = Beast->Interval;
+				Ped.PoseTimer = 0.25f;
+				HurtPlayer(Net, static_cast<int32>(Beast->Damage));
+			}
+		}
+		else if (bEngaged)
+		{
+			const bool bHoldsFire = bCop && bCopsHoldFire;
+			const double KeepOff = bHoldsFire ? 24.0 : 160.0;
+			if (KeepOff < Distance)
+			{
+				const FVector2D Step = Normalize(Player - Start) * (Ped.Speed * 1.6f * Dt);
+				Ped.X += Step.X;
+				Ped.Y += Step.Y;
+			}
+			Ped.AttackTimer -= Dt;
+			if (!bHoldsFire && Ped.AttackTimer <= 0.f && Distance < 520.0)
+			{
+				Ped.AttackTimer = bCop ? 2.2f : 1.8f;
+				const FVector2D Velocity = Normalize(Player - FVector2D(Ped.X, Ped.Y)) * 900.0;
+				Shots.Add(FShot{Ped.X, Ped.Y, Velocity.X, Velocity.Y, 0.6f});
+				Ped.PoseTimer = 0.15f;
+				const float Closeness = static_cast<float>(std::clamp(Distance / 520.0, 0.0, 1.0));
+				if (Draw() < 0.5f - 0.35f * Closeness)
+				{
+					HurtPlayer(Net, IsKind(Ped.Kind, "guard") ? 9 : (bCop ? 7 : 6));
+				}
+			}
+		}
+		else if (bCivilian && Distance < 750.0 && GunfireAlert > 0.f)
+		{
+			const FVector2D Fled = Start + Normalize(Start - Player) * (140.0 * Dt);
+			int32 I = 0;
+			int32 J = 0;
+			if (TileOf(Fled.X, Fled.Y, I, J))
+			{
+				const uint8 Code = CodeAt(I, J);
+				if (Code == 0 || Code == 2 || Code == 3 || Code == 4 || Code == 6)
+				{
+					Ped.X = Fled.X;
+					Ped.Y = Fled.Y;
+				}
+			}
+			Ped.TargetX = Ped.X;
+			Ped.TargetY = Ped.Y;
+		}
+		else if (bCivilian && Distance < 85.0)
+		{
+			Ped.ScareTimer = 1.5f;
+		}
+		else if (bCivilian && Ped.ScareTimer > 0.f)
+		{
+			Ped.ScareTimer -= Dt;
+		}
+		else if (!Ped.bIdle)
+		{
+			const FVector2D Target(Ped.TargetX, Ped.TargetY);
+			if (FVector2D::DistSquared(Start, Target) < 8.0 * 8.0)
+			{
+				FVector2D Next;
+				if (Beast)
+				{
+					const float OffsetX = 320.f * Draw() - 160.f;
+					const float OffsetY = 320.f * Draw() - 160.f;
+					Next = FVector2D(Start.X + OffsetX, Start.Y + OffsetY);
+				}
+				else
+				{
+					Next = NextAlongSidewalk(Start);
+				}
+				Ped.TargetX = Next.X;
+				Ped.TargetY = Next.Y;
+			}
+			else
+			{
+				const FVector2D Step = Normalize(Target - Start) * (Ped.Speed * Dt);
+				Ped.X += Step.X;
+				Ped.Y += Step.Y;
+			}
+		}
+
+		FYorlNpcSnap& Entry = Snapshot.Npcs[Snapshot.Npcs.Add(FYorlNpcSnap())];
+		Entry.Id = Ped.Id;
+		Entry.Kind = Ped.Kind;
+		Entry.X = static_cast<float>(Ped.X);
+		Entry.Y = static_cast<float>(Ped.Y);
+		Entry.Hp = static_cast<int32>(Ped.Hp);
+		if (Ped.PoseTimer > 0.f)
+		{
+			Entry.State = "fire";
+		}
+		else if (bEngaged && !bCivilian && !(bCop && bCopsHoldFire))
+		{
+			Entry.State = "aim";
+		}
+		else if (Ped.ScareTimer > 0.f)
+		{
+			Entry.State = "look";
+		}
+		Ped.PoseTimer = std::max(Ped.PoseTimer - Dt, 0.f);
+	}
+}
+
+void FYorlLocalWorld::FlyShots(float Dt, FYorlSnapshot& Snapshot)
+{
+	Snapshot.Shots.Reserve(Shots.Num());
+	for (FShot& Shot : Shots)
+	{
+		Shot.X += Shot.VX * Dt;
+		Shot.Y += Shot.VY * Dt;
+		Shot.Life -= Dt;
+		Snapshot.Shots.Add(FYorlShotSnap{static_cast<float>(Shot.X), static_cast<float>(Shot.Y),
+		                                 static_cast<float>(Shot.VX), static_cast<float>(Shot.VY)});
+	}
+	Shots.RemoveAll([](const FShot& Shot) { return Shot.Life <= 0.f; });
+}
+
+void FYorlLocalWorld::Regenerate(float Dt, UYorlNet& Net)
+{
+	RegenTimer += Dt;
+	if (RegenTimer > 5.f && !Net.bDown && Net.Hp < Net.MaxHp)
+	{
+		Net.Hp += 1;
+		RegenTimer = 4.6f;
+	}
+}
+
+void FYorlLocalWorld::Hit(int64 NpcId, int32 Damage, UYorlNet* Net, UYorlGame* InGame)
+{
+	const int32 Index = Peds.IndexOfByPredicate([NpcId](const FPed& Ped) { return Ped.Id == NpcId; });
+	if (Index == INDEX_NONE)
+	{
+		return;
+	}
+	FPed& Ped = Peds[Index];
+	Ped.Hp -= static_cast<float>(Damage);
+	const FVector2D OldTarget(Ped.TargetX, Ped.TargetY);
+	const FVector2D Away = Normalize(FVector2D(Ped.X, Ped.Y) - PlayerPos);
+	const double Knock = std::clamp(1.2 * Damage, 6.0, 30.0);
+	Ped.X += Away.X * Knock;
+	Ped.Y += Away.Y * Knock;
+	const FVector2D Position(Ped.X, Ped.Y);
+
+	const FBeast* Beast = BeastOf(Ped.Kind);
+	const bool bPolice = IsKind(Ped.Kind, "cop") || IsKind(Ped.Kind, "swat");
+	if (IsKind(Ped.Kind, "gang") || IsKind(Ped.Kind, "guard") || IsKind(Ped.Kind, "dino_trike") ||
+	    IsKind(Ped.Kind, "dino_bronto"))
+	{
+		Ped.bHostile = true;
+	}
+	if (IsKind(Ped.Kind, "dino_compy") || IsKind(Ped.Kind, "dino_ptera"))
+	{
+		const FVector2D Target = Position + Normalize(Position - PlayerPos) * 500.0;
+		Ped.TargetX = Target.X;
+		Ped.TargetY = Target.Y;
+	}
+	else if (IsKind(Ped.Kind, "civilian") && Ped.Hp > 0.f)
+	{
+		const FVector2D Target = Position + Normalize(Position - OldTarget) * 400.0;
+		Ped.TargetX = Target.X;
+		Ped.TargetY = Target.Y;
+	}
+
+	if (Ped.Hp > 0.f)
+	{
+		if (!Ped.bMission && !Beast && !IsKind(Ped.Kind, "gang"))
+		{
+			Crime(bPolice ? "copAssault" : "assault", 1, Net, InGame);
+		}
+		// Crime touches no person, so Ped still names the one hit.
+		if (bPolice)
+		{
+			Ped.bHostile = true;
+		}
+		return;
+	}
+
+	const FPed Victim = Ped;
+	if (!Victim.bMission && !Beast)
+	{
+		Crime(bPolice ? "copKill" : "civilianKill", 1, Net, InGame);
+	}
+	if (InGame)
+	{
+		PayKill(Victim, *InGame);
+	}
+	Peds.RemoveAll([NpcId](const FPed& Candidate) { return Candidate.Id == NpcId; });
+}
+
+void FYorlLocalWorld::PayKill(const FPed& Victim, UYorlGame& Paying)
+{
+	int64 Reward = 0;
+	if (const FBeast* Beast = BeastOf(Victim.Kind))
+	{
+		Reward = static_cast<int64>(4.f * Beast->Hp);
+	}
+	else if (IsKind(Victim.Kind, "gang"))
+	{
+		Reward = 5 + std::min(static_cast<int32>(396.f * Draw()), 395);
+	}
+	else
+	{
+		Reward = 5 + std::min(static_cast<int32>(116.f * Draw()), 115);
+	}
+	Paying.Cash += Reward;
+	Paying.Kills += 1;
+	// The backend's next reply carries the cash that counts, so the reward must reach it.
+	SyncProfile(Paying);
+}
+
+FVector2D FYorlLocalWorld::RandomSidewalkNear(FVector2D Centre, float RMin, float RMax)
+{
+	for (int32 Try = 0; Try < 40; ++Try)
+	{
+		const float Angle = TwoPi * Draw();
+		const float Radius = RMin + (RMax - RMin) * Draw();
+		const FVector2D Point = Around(Centre, Angle, Radius);
+		int32 I = 0;
+		int32 J = 0;
+		if (TileOf(Point.X, Point.Y, I, J) && IsWalkableAt(I, J))
+		{
+			return Point;
+		}
+	}
+	return Centre;
+}
+
+FVector2D FYorlLocalWorld::NextAlongSidewalk(FVector2D P)
+{
+	const int32 FirstDir = std::min(static_cast<int32>(4.f * Draw()), 3);
+	const int32 Run = std::min(static_cast<int32>(6.f * Draw()), 5) + 2;
+	const double Column = P.X / TileSize;
+	const double Row = P.Y / TileSize;
+	if (!(std::abs(Column) < 1e9 && std::abs(Row) < 1e9))
+	{
+		return P;
+	}
+	const int32 I = static_cast<int32>(Column);
+	const int32 J = static_cast<int32>(Row);
+	for (int32 Turn = 0; Turn < 4; ++Turn)
+	{
+		const FDir Dir = Dirs[(FirstDir + Turn) % 4];
+		int32 Steps = 0;
+		while (Steps < Run && IsWalkableAt(I + (Steps + 1) * Dir.X, J + (Steps + 1) * Dir.Y))
+		{
+			++Steps;
+		}
+		if (Steps >= 1)
+		{
+			const float JitterX = 16.f * Draw() - 8.f;
+			const float JitterY = 16.f * Draw() - 8.f;
+			const float X = (static_cast<float>(I + Steps * Dir.X) + 0.5f) * 32.f + JitterX;
+			const float Y = (static_cast<float>(J + Steps * Dir.Y) + 0.5f) * 32.f + JitterY;
+			return FVector2D(X, Y);
+		}
+	}
+	return P;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Vector2D.h"
+
+#include <cmath>
+
+// Small plane-geometry helpers of the local world, on map-unit points.
+namespace YorlLocalWorldMath
+{
+constexpr double TileSize = 32.0;
+constexpr float TwoPi = 6.28318530718f;
+
+// V divided by its length, or zero when it is too short to have a direction.
+inline FVector2D Normalize(FVector2D V)
+{
+	const double LengthSquared = V.SizeSquared();
+	if (LengthSquared <= 1e-8)
+	{
+		return FVector2D(0.0, 0.0);
+	}
+	const double Length = std::sqrt(LengthSquared);
+	return FVector2D(V.X / Length, V.Y / Length);
+}
+
+// A road tile for the local world: plain road or crossing.
+inline bool IsRoadCode(uint8 Code)
+{
+	return (Code & 0xFD) == 1;
+}
+
+// The point at angle A (radians) and distance R from Centre.
+inline FVector2D Around(FVector2D Centre, float A, float R)
+{
+	return FVector2D(Centre.X + std::cos(A) * R, Centre.Y + std::sin(A) * R);
+}
+} // namespace YorlLocalWorldMath

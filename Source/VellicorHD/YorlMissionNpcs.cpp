@@ -1,0 +1,157 @@
+// The characters of the active mission: a hit's targets and guards, a heist's guards, a protection job's
+// attackers in two waves and a delivery's ambush. The ids of those that must be defeated go into the
+// mission's NpcIds, which the mission logic counts against the snapshot.
+
+#include "YorlGame.h"
+#include "YorlLocalWorld.h"
+#include "YorlLocalWorldMath.h"
+
+#include <algorithm>
+
+using namespace YorlLocalWorldMath;
+
+namespace
+{
+constexpr double AmbushRange = 520.0;
+constexpr double WaveRadius = 600.0;
+constexpr double TargetAlarmRange = 380.0;
+constexpr double TargetFleeDistance = 600.0;
+constexpr float TargetRunSpeed = 125.f;
+
+FVector2D Scatter(FVector2D Centre, float Spread, float U1, float U2)
+{
+	return FVector2D(Centre.X + (Spread * U1 - Spread / 2.f), Centre.Y + (Spread * U2 - Spread / 2.f));
+}
+} // namespace
+
+FYorlLocalWorld::FPed& FYorlLocalWorld::SpawnMissionNpc(const FString& Kind, FVector2D Position, bool bListed,
+                                                        bool bHostile, UYorlGame& Playing)
+{
+	FPed& Ped = AddPed(Kind, Position);
+	Ped.Speed = 55.f;
+	Ped.AttackTimer = 2.f;
+	Ped.bHostile = bHostile;
+	Ped.bMission = true;
+	if (bListed)
+	{
+		Playing.Mission.NpcIds.Add(Ped.Id);
+	}
+	return Ped;
+}
+
+void FYorlLocalWorld::SetUpMission(UYorlGame& Playing)
+{
+	FYorlMission& Mission = Playing.Mission;
+	MissionId = Mission.MissionId;
+	bAmbushDone = false;
+	Mission.NpcIds.Reset();
+	const FVector2D Dest = Mission.Dest;
+	if (IsKind(Mission.Kind, "hit"))
+	{
+		for (int32 Index = 0; Index < Mission.Count; ++Index)
+		{
+			const float U1 = Draw();
+			const float U2 = Draw();
+			SpawnMissionNpc("hit_target", Scatter(Dest, 80.f, U1, U2), true, false, Playing);
+		}
+		for (int32 Index = 0; Index < 2; ++Index)
+		{
+			const float U1 = Draw();
+			const float U2 = Draw();
+			SpawnMissionNpc("guard", Scatter(Dest, 180.f, U1, U2), false, true, Playing);
+		}
+	}
+	else if (IsKind(Mission.Kind, "heist"))
+	{
+		for (int32 Index = 0; Index < Mission.Count; ++Index)
+		{
+			const float U1 = Draw();
+			const float U2 = Draw();
+			SpawnMissionNpc("guard", Scatter(Dest, 220.f, U1, U2), true, true, Playing);
+		}
+	}
+	else if (IsKind(Mission.Kind, "protection"))
+	{
+		const int32 FirstWave = std::max(Mission.Count / 2, 1);
+		for (int32 Index = 0; Index < FirstWave; ++Index)
+		{
+			const float U1 = Draw();
+			const float U2 = Draw();
+			SpawnMissionNpc("gang", Scatter(Dest, 180.f, U1, U2), true, true, Playing);
+		}
+		WaveLeft = Mission.Count - FirstWave;
+	}
+}
+
+void FYorlLocalWorld::StepMission(FVector2D Player, UYorlGame& Playing)
+{
+	FYorlMission& Mission = Playing.Mission;
+	// A mission's characters belong to the city it was given for, and to no other.
+	if (!Mission.bActive || Mission.MapId != CityId)
+	{
+		return;
+	}
+	if (Mission.MissionId != MissionId)
+	{
+		SetUpMission(Playing);
+	}
+	const FVector2D Dest = Mission.Dest;
+
+	if (IsKind(Mission.Kind, "delivery") && !bAmbushDone &&
+	    FVector2D::DistSquared(Player, Dest) < AmbushRange * AmbushRange)
+	{
+		bAmbushDone = true;
+		for (int32 Index = 0; Index < 3; ++Index)
+		{
+			const float U1 = Draw();
+			const float U2 = Draw();
+			FPed& Ped = AddPed("gang", Scatter(Dest, 320.f, U1, U2));
+			Ped.Speed = 60.f;
+			Ped.AttackTimer = 1.5f;
+			Ped.bHostile = true;
+			Ped.bMission = true;
+		}
+		Playing.Feed("AMBUSH - THEY WANT THE PACKAGE");
+	}
+
+	if (IsKind(Mission.Kind, "protection") && WaveLeft >= 1)
+	{
+		const bool bListedAlive =
+		    Peds.ContainsByPredicate([&Mission](const FPed& Ped) { return Mission.NpcIds.Contains(Ped.Id); });
+		if (!bListedAlive)
+		{
+			for (int32 Index = 0; Index < WaveLeft; ++Index)
+			{
+				FPed& Ped = AddPed("gang", Around(Dest, TwoPi * Draw(), static_cast<float>(WaveRadius)));
+				Ped.TargetX = Dest.X;
+				Ped.TargetY = Dest.Y;
+				Ped.Speed = 70.f;
+				Ped.AttackTimer = 2.f;
+				Ped.bHostile = true;
+				Ped.bMission = true;
+				Mission.NpcIds.Add(Ped.Id);
+			}
+			WaveLeft = 0;
+			Playing.Feed("MORE OF THEM - HOLD THE DOOR");
+		}
+	}
+
+	for (FPed& Ped : Peds)
+	{
+		const FVector2D Position(Ped.X, Ped.Y);
+		if (!IsKind(Ped.Kind, "hit_target") ||
+		    FVector2D::DistSquared(Position, Player) >= TargetAlarmRange * TargetAlarmRange)
+		{
+			continue;
+		}
+		Ped.Speed = TargetRunSpeed;
+		const FVector2D Target(Ped.TargetX, Ped.TargetY);
+		if (FVector2D::DistSquared(Target, Position) < 20.0 * 20.0 ||
+		    FVector2D::DotProduct(Player - Position, Target - Position) > 0.0)
+		{
+			const FVector2D Away = Position + Normalize(Position - Player) * TargetFleeDistance;
+			Ped.TargetX = Away.X;
+			Ped.TargetY = Away.Y;
+		}
+	}
+}

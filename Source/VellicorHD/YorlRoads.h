@@ -1,0 +1,65 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+struct FYorlCity;
+
+// The codes of a city's tile map, one byte per cell.
+namespace YorlTile
+{
+constexpr uint8 Grass = 0;
+constexpr uint8 Road = 1;
+constexpr uint8 Sidewalk = 2;
+constexpr uint8 Crossing = 3; // road with a crossing marking
+constexpr uint8 Pavement = 4; // lot or plaza pavement
+constexpr uint8 Water = 5;
+constexpr uint8 Sand = 6;
+constexpr uint8 Paved = 7;
+constexpr uint8 FirstFurtherRoad = 8; // 8 to 12 are further road kinds
+constexpr uint8 LastFurtherRoad = 12;
+constexpr uint8 GrassSecond = 13;
+constexpr uint8 PavedSecond = 14;
+constexpr uint8 FirstOtherGround = 15; // 15 to 254 are other ground
+constexpr uint8 Outside = 255;         // outside the city
+
+// Road of any kind: 1, 3 and 8 to 12.
+bool IsRoad(uint8 Code);
+// Ground that straightening may pave where a road band runs: 0, 2, 4, 6, 7, 13 and 14.
+bool MayBecomeRoad(uint8 Code);
+// Cells that never take a sidewalk, lot or block fill: roads, water and outside.
+bool IsBlocked(uint8 Code);
+// Codes of which junctions are built: 1 and 3.
+bool IsJunctionCode(uint8 Code);
+} // namespace YorlTile
+
+// The road passes that turn a city's raw tile map into straight roads, sidewalks, building lots and
+// signalled junctions, and the signal each junction shows. The passes are deterministic and run once per
+// city, in the order Straighten, LayBlocks, FindJunctions, before the city is published.
+namespace YorlRoads
+{
+// Signal states.
+constexpr int32 Red = 0;
+constexpr int32 Amber = 1;
+constexpr int32 Green = 2;
+
+// Rebuilds the roads as bands with median-straightened edges: road outside the bands becomes sidewalk,
+// gaps inside a band are paved (never under a building, on water or on codes 15 and up). Leaves the city
+// untouched unless W and H are positive and Tiles holds W times H cells. Diagonal stretches of road never enter
+// a band; DiagonalMask is sized W times H and comes out clear.
+void Straighten(FYorlCity& City);
+
+// In the ten lot cities: lays sidewalks along every road, cuts the blocks behind them into lots of width
+// 4, 3 or 2 at the city's depth, and fills the depths of each block with grass or plaza. Other map ids
+// (compared without regard to case) are left as they are. Needs Tiles and DiagonalMask of W times H cells.
+void LayBlocks(FYorlCity& City);
+
+// Finds the road crossings (components of at most 16 cells whose cells and side neighbours are all road
+// or crossing), appends them to Junctions with their signal phase and sets JunctionOf (W times H entries,
+// -1 where no junction). Needs Tiles and DiagonalMask of W times H cells.
+void FindJunctions(FYorlCity& City);
+
+// The light junction JunctionIndex shows at platform time Time for traffic along x (bAlongX) or along y:
+// Green, Amber or Red in a 20 s cycle (8 s, 2 s, 10 s), the cross direction shifted by 10 s. An index that
+// names no junction answers Green.
+int32 Signal(const FYorlCity& City, int32 JunctionIndex, bool bAlongX, double Time);
+} // namespace YorlRoads

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+// One line of a story call. In Text, "{dest}" stands for the name of the chapter's destination building.
+struct FYorlLine
+{
+	FString Speaker; // a character code
+	FString Text;
+};
+
+// One chapter of the story, told through one phone call and finished by one mission (or, for the dolls
+// chapter, by finding enough dolls).
+struct FYorlChapter
+{
+	FString Id;
+	FString Title;	// shown on the call's header and the chapter card
+	FString Giver;	// character code of the caller
+	FString MapId;	// the city where the chapter must be taken; empty means any city
+	TArray<FYorlLine> Lines;
+	FString Kind;	// "delivery", "protection", "hit", "heist" or "dolls"
+	TArray<FString> BuildingTypes; // types the story destination is chosen from, first type with a building wins
+	int64 Reward = 0; // the story mission's payout, or the cash for the dolls
+	int32 Count = 1;  // attackers, guards or dolls to find; 1 otherwise
+};
+
+// The eight chapters of the story and the callers who tell them. Character codes are "MAUDLIN", "GRUB",
+// "DRY", "CRYING" and "VURN" (the player); they compare without regard to case.
+namespace YorlStory
+{
+// The story table; chapter numbers count from 0 and are what the profile keeps as "story_chapter".
+const TArray<FYorlChapter>& Chapters();
+
+// The caller's display name; any unknown code (the player's included) is "VURN".
+FString NameOf(const FString& Code);
+
+// The character's colour; unknown codes get the player's warm yellow.
+FLinearColor ColorOf(const FString& Code);
+
+// The object path of the character's portrait texture, or empty when the character has none.
+FString PortraitOf(const FString& Code);
+} // namespace YorlStory

@@ -1,0 +1,354 @@
+// The cars of the local world: the cull and count, the traffic spawn and the drive of every car.
+
+#include "PlatformTime.h"
+#include "YorlCity.h"
+#include "YorlGame.h"
+#include "YorlLocalWorld.h"
+#include "YorlLocalWorldMath.h"
+#include "YorlNet.h"
+#include "YorlRoads.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace YorlLocalWorldMath;
+
+const char* const FYorlLocalWorld::CarModels[8] = {"car_sedan", "car_compact", "car_coupe",  "car_luxury",
+                                                   "taxi_cab",  "car_truck",   "car_sports", "car_convertible"};
+
+namespace
+{
+constexpr double TrafficCullRange = 1600.0;
+constexpr double ChaseCullRange = 2400.0;
+constexpr double LaneShift = 9.6;
+constexpr double NoGap = 1e9;
+constexpr float ChaseSpeed = 250.f;
+
+FVector2D LaneOf(int32 DirX, int32 DirY)
+{
+	return FVector2D(-DirY * LaneShift, DirX * LaneShift);
+}
+
+FVector2D PositionOf(const FYorlLocalWorld::FCar& Car)
+{
+	return FVector2D(Car.X, Car.Y);
+}
+
+FVector2D PlaceOf(const FYorlLocalWorld::FCar& Car)
+{
+	return FVector2D(Car.X + Car.LaneX, Car.Y + Car.LaneY);
+}
+
+FVector2D TileCentre(int32 I, int32 J)
+{
+	return FVector2D((I + 0.5) * TileSize, (J + 0.5) * TileSize);
+}
+} // namespace
+
+int32 FYorlLocalWorld::JunctionAtPoint(double X, double Y) const
+{
+	// The tile's column and row are checked apart, so a probe past the east edge never reads the next row.
+	int32 I = 0;
+	int32 J = 0;
+	if (!TileOf(X, Y, I, J))
+	{
+		return -1;
+	}
+	const int32 Index = I + City->W * J;
+	if (!City->JunctionOf.IsValidIndex(Index))
+	{
+		return -1;
+	}
+	const int32 Junction = City->JunctionOf[Index];
+	return City->Junctions.IsValidIndex(Junction) ? Junction : -1;
+}
+
+FYorlLocalWorld::FCar& FYorlLocalWorld::AddCar(const FString& ModelId, FVector2D TileCentrePoint, FDir Heading,
+                                               float CruiseSpeed, float Speed)
+{
+	FCar& Car = Cars[Cars.Add(FCar())];
+	Car.Id = TakeId();
+	Car.ModelId = ModelId;
+	Car.X = TileCentrePoint.X - 3.0 * Heading.X;
+	Car.Y = TileCentrePoint.Y - 3.0 * Heading.Y;
+	Car.DirX = Heading.X;
+	Car.DirY = Heading.Y;
+	Car.CruiseSpeed = CruiseSpeed;
+	Car.Speed = Speed;
+	const FVector2D Lane = LaneOf(Heading.X, Heading.Y);
+	Car.LaneX = Lane.X;
+	Car.LaneY = Lane.Y;
+	return Car;
+}
+
+void FYorlLocalWorld::CullCars(FVector2D Player, const UYorlNet& Net)
+{
+	const bool bWanted = Net.Wanted > 0;
+	Cars.RemoveAll(
+	    [Player, bWanted](const FCar& Car)
+	    {
+		    const double Range = Car.bPolice && bWanted ? ChaseCullRange : TrafficCullRange;
+		    return FVector2D::DistSquared(PositionOf(Car), Player) > Range * Range;
+	    });
+	TrafficCount = 0;
+	for (const FCar& Car : Cars)
+	{
+		TrafficCount += Car.bPolice ? 0 : 1;
+	}
+}
+
+void FYorlLocalWorld::SpawnTraffic(FVector2D Player)
+{
+	if (TrafficCount >= MaxTraffic)
+	{
+		return;
+	}
+	for (int32 Try = 0; Try < 30; ++Try)
+	{
+		const float Angle = TwoPi * Draw();
+		const float Radius = 900.f + 550.f * Draw();
+		const FVector2D Point = Around(Player, Angle, Radius);
+		int32 I = 0;
+		int32 J = 0;
+		if (!TileOf(Point.X, Point.Y, I, J) || !IsRoadAt(I, J))
+		{
+			continue;
+		}
+		const FDir Heading = Dirs[std::min(static_cast<int32>(4.f * Draw()), 3)];
+		if (!IsRoadAt(I + Heading.X, J + Heading.Y))
+		{
+			continue;
+		}
+		const FVector2D Centre = TileCentre(I, J);
+		const bool bTaken = Cars.ContainsByPredicate(
+		    [Centre](const FCar& Car) { return FVector2D::DistSquared(PositionOf(Car), Centre) < 140.0 * 140.0; });
+		if (bTaken)
+		{
+			continue;
+		}
+		const FString ModelId = CarModels[Pick(8)];
+		const float CruiseSpeed = 95.f + 50.f * Draw();
+		AddCar(ModelId, Centre, Heading, CruiseSpeed, 0.8f * CruiseSpeed);
+		return;
+	}
+}
+
+void FYorlLocalWorld::DriveCars(float Dt, FVector2D Player, const UYorlNet& Net, FYorlSnapshot& Snapshot)
+{
+	const double Now = FPlatformTime::Seconds();
+	TArray<FVector2D> Places;
+	Places.Reserve(Cars.Num());
+	for (const FCar& Car : Cars)
+	{
+		Places.Add(PlaceOf(Car));
+	}
+
+	// Letting cops out adds people, never cars, so the car list stays put while it is walked.
+	for (int32 Index = 0; Index < Cars.Num(); ++Index)
+	{
+		FCar& Car = Cars[Index];
+		const bool bChasing = Car.bPolice && Net.Wanted >= 1;
+		const FVector2D Heading(Car.DirX, Car.DirY);
+		const FVector2D Position = PositionOf(Car);
+
+		float Wanted = Car.CruiseSpeed;
+		if (bChasing && Car.bCopsOut)
+		{
+			Car.CopsOutTime += Dt;
+			Wanted = 0.f;
+			if (Car.CopsOutTime > 7.f && FVector2D::DistSquared(Player, Position) > 700.0 * 700.0)
+			{
+				Car.bCopsOut = false;
+				Car.CopsOutTime = 0.f;
+			}
+		}
+		else if (bChasing)
+		{
+			Wanted = FVector2D::DistSquared(Player, Position) < 240.0 * 240.0 ? 0.f : ChaseSpeed;
+		}
+
+		const FVector2D Lane = PlaceOf(Car);
+		auto Ahead = [&Lane, &Heading](FVector2D Other) { return FVector2D::DotProduct(Other - Lane, Heading); };
+		auto Lateral = [&Lane, &Heading](FVector2D Other)
+		{
+			const FVector2D Offset = Other - Lane;
+			return std::abs(Offset.X * Heading.Y - Offset.Y * Heading.X);
+		};
+		double Gap = NoGap;
+		if (Ahead(Player) > 0.0 && Lateral(Player) < 22.0)
+		{
+			Gap = Ahead(Player) - 26.0;
+		}
+		const double LookAhead = 0.55 * Car.Speed + 74.0;
+		for (int32 Other = 0; Other < Places.Num(); ++Other)
+		{
+			const double OtherAhead = Ahead(Places[Other]);
+			if (Other != Index && OtherAhead > 0.0 && OtherAhead < LookAhead && Lateral(Places[Other]) < 15.0)
+			{
+				Gap = std::min(Gap, OtherAhead - 30.0);
+			}
+		}
+
+		if (!bChasing)
+		{
+			const FVector2D Probe = Position + Heading * 28.8;
+			const int32 JunctionAhead = JunctionAtPoint(Probe.X, Probe.Y);
+			if (JunctionAhead >= 0 && JunctionAhead != JunctionAtPoint(Position.X, Position.Y))
+			{
+				const bool bAlongX = Car.DirX != 0;
+				bool bMustStop = YorlRoads::Signal(*City, JunctionAhead, bAlongX, Now) < YorlRoads::Green;
+				for (int32 Other = 0; Other < Cars.Num() && !bMustStop; ++Other)
+				{
+					const FCar& Crossing = Cars[Other];
+					bMustStop = Other != Index && (Crossing.DirX != 0) != bAlongX &&
+					            JunctionAtPoint(Crossing.X, Crossing.Y) == JunctionAhead;
+				}
+				if (bMustStop)
+				{
+					const FVector2D Edge((std::floor(Probe.X / TileSize) + 0.5) * TileSize,
+					                     (std::floor(Probe.Y / TileSize) + 0.5) * TileSize);
+					const double StopLine = FVector2D::DotProduct(Edge - Position, Heading) - 16.0 - 4.0;
+					Gap = std::min(Gap, std::max(StopLine, 0.0));
+				}
+			}
+		}
+
+		if (Gap < 1e8)
+		{
+			Wanted = std::min(Wanted, static_cast<float>(std::sqrt(std::max(Gap, 0.0) * 760.0)));
+		}
+		const float Change = Wanted - Car.Speed;
+		if (Change * Change >= 1e-8f)
+		{
+			const float Rise = (bChasing ? 200.f : 90.f) * Dt;
+			Car.Speed = Change < 0.f ? std::max(Wanted, Car.Speed - 420.f * Dt) : std::min(Wanted, Car.Speed + Rise);
+		}
+		if (Gap < 2.0)
+		{
+			Car.Speed = 0.f;
+		}
+
+		const FVector2D Moved = Position + Heading * (Car.Speed * Dt);
+		int32 I = 0;
+		int32 J = 0;
+		TileOf(Moved.X, Moved.Y, I, J);
+		const FVector2D Centre = TileCentre(I, J);
+		if (FVector2D::DotProduct(Moved - Centre, Heading) >= 0.0 &&
+		    FVector2D::DotProduct(Position - Centre, Heading) < 0.0)
+		{
+			ChooseWay(Car, bChasing, Player, Moved);
+		}
+		else
+		{
+			Car.X = Moved.X;
+			Car.Y = Moved.Y;
+		}
+
+		if (bChasing && !Car.bCopsOut && Car.Speed < 8.f &&
+		    FVector2D::DistSquared(PositionOf(Car), Player) < 260.0 * 260.0)
+		{
+			LetCopsOut(Car, Player);
+		}
+
+		const FVector2D LaneTarget = LaneOf(Car.DirX, Car.DirY);
+		const FVector2D LaneNow(Car.LaneX, Car.LaneY);
+		const double LaneDistance = FVector2D::Distance(LaneTarget, LaneNow);
+		const double LaneStep = std::min(LaneDistance, Dt * (0.25 * Car.Speed + 30.0));
+		if (LaneStep >= 1e-4)
+		{
+			const FVector2D Shifted = LaneNow + Normalize(LaneTarget - LaneNow) * LaneStep;
+			Car.LaneX = Shifted.X;
+			Car.LaneY = Shifted.Y;
+		}
+
+		FYorlCarSnap& Entry = Snapshot.Cars[Snapshot.Cars.Add(FYorlCarSnap())];
+		Entry.Id = "L" + FString::FromInt(Car.Id);
+		Entry.ModelId = Car.bPolice ? FString("police_cruiser") : Car.ModelId;
+		Entry.X = static_cast<float>(Car.X + Car.LaneX);
+		Entry.Y = static_cast<float>(Car.Y + Car.LaneY);
+		Entry.Angle = static_cast<float>(std::atan2(static_cast<double>(Car.DirY), static_cast<double>(Car.DirX)));
+		Entry.Speed = Car.Speed;
+		Entry.bSiren = bChasing;
+		Entry.Kind = "land";
+	}
+}
+
+void FYorlLocalWorld::ChooseWay(FCar& Car, bool bChasing, FVector2D Player, FVector2D Moved)
+{
+	int32 I = 0;
+	int32 J = 0;
+	TileOf(Moved.X, Moved.Y, I, J);
+	const FVector2D Centre = TileCentre(I, J);
+	const FDir Heading{Car.DirX, Car.DirY};
+	const FDir Straight = Heading;
+	const FDir Left{-Heading.Y, Heading.X};
+	const FDir Right{Heading.Y, -Heading.X};
+	const FDir Back{-Heading.X, -Heading.Y};
+	auto Open = [this, I, J](FDir Dir) { return IsRoadAt(I + Dir.X, J + Dir.Y); };
+
+	FDir Chosen = Straight;
+	if (!bChasing)
+	{
+		if (Open(Straight))
+		{
+			Car.X = Moved.X;
+			Car.Y = Moved.Y;
+			return;
+		}
+		FDir Options[2];
+		int32 OptionCount = 0;
+		for (const FDir Side : {Left, Right})
+		{
+			if (Open(Side))
+			{
+				Options[OptionCount++] = Side;
+			}
+		}
+		Chosen = OptionCount > 0 ? Options[Pick(OptionCount)] : Back;
+		Car.Speed *= 0.6f;
+	}
+	else
+	{
+		const FVector2D Toward = Normalize(Player - Centre);
+		auto Score = [&Toward](FDir Dir) { return -FVector2D::DotProduct(Toward, FVector2D(Dir.X, Dir.Y)); };
+		double Best = 1e9;
+		Chosen = Back;
+		if (Open(Straight))
+		{
+			Chosen = Straight;
+			Best = -0.15 + Score(Straight);
+		}
+		for (const FDir Side : {Left, Right})
+		{
+			if (Open(Side) && Score(Side) < Best)
+			{
+				Chosen = Side;
+				Best = Score(Side);
+			}
+		}
+		if (Chosen.X == Heading.X && Chosen.Y == Heading.Y)
+		{
+			Car.X = Moved.X;
+			Car.Y = Moved.Y;
+			return;
+		}
+	}
+	Car.DirX = Chosen.X;
+	Car.DirY = Chosen.Y;
+	Car.X = Centre.X;
+	Car.Y = Centre.Y;
+}
+
+void FYorlLocalWorld::LetCopsOut(FCar& Car, FVector2D Player)
+{
+	Car.bCopsOut = true;
+	Car.CopsOutTime = 0.f;
+	const FVector2D Place = PlaceOf(Car);
+	const FVector2D Side(Car.DirY, -Car.DirX);
+	const bool bFirst = AddCop(Place + Side * 26.0, Player, 1.2f);
+	const bool bSecond = AddCop(Place - Side * 26.0, Player, 1.7f);
+	if (Game && (bFirst || bSecond))
+	{
+		Game->Feed("POLICE!");
+	}
+}
