@@ -4,11 +4,11 @@
 
 #include "PlatformTime.h"
 #include "UObjectGlobals.h"
+#include "YorlBlockCity.h"
 #include "YorlCity.h"
 #include "YorlGame.h"
 #include "YorlLocalWorld.h"
 #include "YorlNet.h"
-#include "YorlRoads.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -16,28 +16,6 @@
 
 namespace
 {
-// 160 x 160 tiles of blocks 14 tiles apart: two-lane roads with junctions, sidewalks along them, plazas inside.
-FYorlCity MakeBlockCity()
-{
-	FYorlCity City;
-	City.Id = "zaziroradoz";
-	City.W = City.H = 160;
-	for (int32 Y = 0; Y < City.H; ++Y)
-	{
-		for (int32 X = 0; X < City.W; ++X)
-		{
-			const int32 BX = X % 14;
-			const int32 BY = Y % 14;
-			const bool bRoad = BX < 2 || BY < 2;
-			const bool bSidewalk = BX == 2 || BX == 13 || BY == 2 || BY == 13;
-			City.Tiles.Add(bRoad ? 1 : (bSidewalk ? 2 : ((X / 14 + Y / 14) % 3 == 0 ? 4 : 0)));
-		}
-	}
-	City.DiagonalMask.Init(0, City.W * City.H);
-	YorlRoads::FindJunctions(City);
-	return City;
-}
-
 const FVector2D Player{2560.0, 2560.0};
 
 // People walking the sidewalks within 1300 of the player (a few of them gang members spoiling for a fight) and

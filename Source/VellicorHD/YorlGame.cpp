@@ -208,8 +208,17 @@ FYorlEdu ReadEdu(const FJsonObject& Object)
 
 void UYorlGame::Initialize(FSubsystemCollectionBase& Collection)
 {
-	Collection.InitializeDependency<UYorlNet>();
+	UYorlNet* Net = Collection.InitializeDependency<UYorlNet>();
 	LoadData();
+	if (Net)
+	{
+		// Every session start reloads the whole profile; a session started by the command line already runs.
+		Net->OnReady.AddWeakLambda(this, [this] { LoadProfile(); });
+		if (!Net->Token.IsEmpty())
+		{
+			LoadProfile();
+		}
+	}
 }
 
 void UYorlGame::LoadData()

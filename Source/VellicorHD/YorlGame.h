@@ -11,6 +11,7 @@
 #include "YorlJob.h"
 #include "YorlMission.h"
 #include "YorlStock.h"
+#include "YorlStory.h"
 #include "YorlTeamSpirit.h"
 #include "YorlWeapon.h"
 
@@ -115,7 +116,131 @@ public:
 	static constexpr int32 MaxGridSize = 4096;
 	static constexpr int32 MaxFeedLines = 6;
 
+	// How a player's action reports back, exactly once: success and a short upper-case line for the status line
+	// of a menu, the phone or the stock board.
+	using FOperationDone = TFunction<void(bool bOk, const FString& Message)>;
+
+	// --- Profile and sync ---
+
+	// Requests the whole profile and reads it. A backend without a profile for this player gets a new one
+	// ($100,000 and bare fists), after which the profile is requested again.
+	void LoadProfile();
+	// Applies a profile object of the backend and marks the profile loaded. While changes made here wait to be
+	// sent (see SyncProfile) they stay as they are, and only the cash, owned buildings and portfolio are taken.
+	void ReadProfile(const TSharedPtr<FJsonObject>& Profile);
+	// Replaces the holdings and basis with those of a portfolio object.
+	void ReadPortfolio(const TSharedPtr<FJsonObject>& Portfolio);
+	// Sends the whole profile; the cash of the reply counts from then on. While a transaction of the game state
+	// (or a profile reload) awaits its reply, the sync waits and goes out, built from the state then, as soon as
+	// the last of them is answered, so that it cannot undo what they did.
+	void SyncProfile();
+
+	// --- Economy ---
+
+	// The gunsmith: buys a weapon with half a magazine and holds it at once.
+	void BuyWeapon(const FString& WeaponId, FOperationDone Done);
+	// Fills the magazine of an owned weapon: about a tenth of the weapon for a full load, never less than $10.
+	void BuyAmmo(const FString& WeaponId, FOperationDone Done);
+	void BuyItem(const FString& ItemId, FOperationDone Done);
+	// The clinic: charges its service price and restores the player's hit points.
+	void Heal(const FYorlBuilding& Clinic, FOperationDone Done);
+	// Pays the ticket between two cities and makes the destination the current city.
+	void PayFare(const FString& From, const FString& To, FOperationDone Done);
+	// The fare of a cab ride: within a city by the distance in tiles, to another city half the ticket (at least
+	// $200).
+	int64 CabFare(const FString& From, const FString& To, float Tiles) const;
+	void PayCab(int64 Price, FOperationDone Done);
+	// Backend transactions: nothing changes before the reply. Buildings, vehicles and the loot sale then reload
+	// the whole profile.
+	void BuyProperty(const FString& MapId, const FYorlBuilding& Building, FOperationDone Done);
+	void SellProperty(const FString& MapId, const FYorlBuilding& Building, FOperationDone Done);
+	void BuyVehicle(const FString& MapId, const FString& ModelId, FOperationDone Done);
+	// Replaces Stocks with a new feed (sorted by ticker); Done runs after every reply, failed ones included.
+	void RefreshStocks(TFunction<void()> Done);
+	void TradeShares(const FString& Ticker, int32 Quantity, bool bBuy, FOperationDone Done);
+	void RobTill(const FString& MapId, const FYorlBuilding& Building, FVector2D Position, FOperationDone Done);
+	void Mug(const FString& MapId, int64 NpcId, FVector2D Position, FOperationDone Done);
+	// Sells every item held except aircraft, the story flags and the spirit team.
+	void SellLoot(FOperationDone Done);
+	// Whether Owned holds the building as map id + "#" + building id.
+	bool Owns(const FString& MapId, int32 BuildingId) const;
+	// An amount of cash as "$" and the culture-grouped whole number, as every cash text of the game shows it.
+	static FString Money(int64 Amount);
+	// How the game names a building to the player: its title, or its name when it has none.
+	static FString DisplayName(const FYorlBuilding& Building);
+
+	// --- Missions, spirit team and story ---
+
+	// At most three offers of the exchange (a delivery, a hit, and a heist or protection job) from the city's
+	// buildings; none when every building is within 500 map units of Position.
+	TArray<FYorlMission> MakeOffers(const FString& MapId, FVector2D Position) const;
+	// Starts the offer (or story mission) with the backend; it becomes the active Mission on success.
+	void TakeMission(const FYorlMission& Offer, FOperationDone Done);
+	// Drops the active mission, if any.
+	void AbandonMission();
+	// The per-frame mission logic: the status line, deadlines, the heist's vault and getaway, and the claim once
+	// the mission is done. NpcIds are the NPCs of the current world snapshot.
+	void TickMission(float DeltaTime, const FString& MapId, FVector2D Position, const TSet<int64>& NpcIds);
+	// Adds a caught spirit at level 1; false when the team already has three.
+	bool AddToTeam(const FString& SpiritId);
+	// Adds experience to the member at Position; a level is gained at Level * 12 (at most 1000, the most a saved
+	// team entry can hold).
+	void SpiritXp(int32 Position, int32 Experience);
+	// Writes the team into Items as "team_<position>_<id>" = Level * 1000 + Xp and syncs the profile.
+	void SaveTeam();
+	// The current story chapter, counted from 0.
+	int32 StoryChapter() const;
+	// The mission of a story chapter in the city, with its destination and the destination's name in OutDestName.
+	FYorlMission StoryMission(const FYorlChapter& Chapter, const FString& MapId, FVector2D Position,
+	                          FString& OutDestName) const;
+	// Completes the current chapter, paying Reward when it is above 0.
+	void AdvanceStory(int64 Reward);
+
+	// --- Career ---
+
+	void ApplyJob(const FString& JobId, FOperationDone Done);
+	// Pays the tuition of the next education step; the step is studied at any library.
+	void Enroll(FOperationDone Done);
+	// Study and work for one frame at Building (the building the player stands at, or null); a wage is requested
+	// for every 15 s worked.
+	void TickCareer(float DeltaTime, const FString& MapId, const FYorlBuilding* Building, FVector2D Position);
+
+	static constexpr int32 MaxTeam = 3;
+	static constexpr float WageEvery = 15.f;
+
 private:
 	void LoadCities(const FJsonObject& Root);
 	void LoadCatalog(const FJsonObject& Root);
+
+	// Calls Done, when there is one, with the outcome of an operation.
+	static void Report(const FOperationDone& Done, bool bOk, const FString& Message);
+
+	using FReplyHandler = TFunction<void(bool bOk, int32 Status, TSharedPtr<FJsonObject> Reply)>;
+
+	// Sends a request whose reply reaches OnReply only while the game state lives.
+	void Send(const FString& Method, const FString& Path, TSharedPtr<FJsonObject> Body, FReplyHandler OnReply);
+	// Sends a request that changes the backend's copy of the profile; syncs wait until it is answered.
+	void Transact(const FString& Method, const FString& Path, TSharedPtr<FJsonObject> Body, FReplyHandler OnReply);
+	// Takes the backend's cash from a reply that holds one, keeping the local changes that still wait to be sent.
+	void TakeBackendCash(const FJsonObject& Reply);
+	void StartNewProfile();
+	void ReadPlayerState(const FJsonObject& Profile);
+	void ReadOwned(const FJsonObject& Profile);
+	void RebuildTeam();
+	// Rewrites the "team_" entries of Items from Team.
+	void WriteTeamEntries();
+	void RemoveSold(const FJsonObject& Goods);
+	void DropMission();
+	void ClaimMission(const FString& MapId, FVector2D Position);
+	void OnMissionClaimed(bool bOk, const TSharedPtr<FJsonObject>& Reply);
+
+	// Requests of the game state that change the backend's copy of the profile and await their reply.
+	int32 TransactionsInFlight = 0;
+	// Syncs sent and not yet answered; only the reply to the newest one is taken.
+	int32 SyncsInFlight = 0;
+	// A sync waits for TransactionsInFlight to reach 0.
+	bool bSyncHeld = false;
+	// The cash as the backend has it, or will once the syncs sent are answered; Cash minus it is what changed
+	// here since.
+	int64 SettledCash = 0;
 };

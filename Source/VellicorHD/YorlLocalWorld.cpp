@@ -38,39 +38,13 @@ bool IsWildMap(const FString& CityId)
 	return CityId == "lostvalley" || CityId == "wildwood";
 }
 
-// The profile sync of the game state arrives with its profile operations; until then there is none to send.
-template <typename GameType>
-void SendProfile(GameType& Changed)
+void StepToward(FYorlLocalWorld::FPed& Ped, FVector2D Goal, float Distance)
 {
-	if constexpr (requires { Changed.SyncProfile(); })
-	{
-		Changed.SyncProfile();
-	}
+	const FVector2D Step = Normalize(Goal - FVector2D(Ped.X, Ped.Y)) * Distance;
+	Ped.X += Step.X;
+	Ped.Y += Step.Y;
 }
 } // namespace
-
-void FYorlLocalWorld::SyncProfile(UYorlGame& Changed)
-{
-	SendProfile(Changed);
-}
-
-bool FYorlLocalWorld::IsKind(const FString& Kind, std::string_view Name)
-{
-	if (static_cast<size_t>(Kind.Len()) != Name.size())
-	{
-		return false;
-	}
-	for (size_t Index = 0; Index < Name.size(); ++Index)
-	{
-		const char Letter = Kind[static_cast<int32>(Index)];
-		const char Lower = Letter >= 'A' && Letter <= 'Z' ? static_cast<char>(Letter - 'A' + 'a') : Letter;
-		if (Lower != Name[Index])
-		{
-			return false;
-		}
-	}
-	return true;
-}
 
 const FYorlLocalWorld::FBeast* FYorlLocalWorld::BeastOf(const FString& Kind)
 {
@@ -80,7 +54,7 @@ const FYorlLocalWorld::FBeast* FYorlLocalWorld::BeastOf(const FString& Kind)
 	}
 	for (const FBeast& Beast : Beasts)
 	{
-		if (IsKind(Kind, Beast.Kind))
+		if (Kind == Beast.Kind)
 		{
 			return &Beast;
 		}
@@ -94,23 +68,23 @@ float FYorlLocalWorld::HpOf(const FString& Kind)
 	{
 		return Beast->Hp;
 	}
-	if (IsKind(Kind, "cop"))
+	if (Kind == "cop")
 	{
 		return 80.f;
 	}
-	if (IsKind(Kind, "swat"))
+	if (Kind == "swat")
 	{
 		return 120.f;
 	}
-	if (IsKind(Kind, "gang"))
+	if (Kind == "gang")
 	{
 		return 60.f;
 	}
-	if (IsKind(Kind, "guard"))
+	if (Kind == "guard")
 	{
 		return 90.f;
 	}
-	if (IsKind(Kind, "hit_target"))
+	if (Kind == "hit_target")
 	{
 		return 140.f;
 	}
@@ -128,12 +102,26 @@ int32 FYorlLocalWorld::Pick(int32 Count)
 	return std::min(static_cast<int32>(Draw() * static_cast<float>(Count)), Count - 1);
 }
 
+FVector2D FYorlLocalWorld::Scatter(FVector2D Centre, float Spread)
+{
+	const float OffsetX = Spread * Draw() - Spread / 2.f;
+	const float OffsetY = Spread * Draw() - Spread / 2.f;
+	return FVector2D(Centre.X + OffsetX, Centre.Y + OffsetY);
+}
+
+FVector2D FYorlLocalWorld::RandomPointAround(FVector2D Centre, float RMin, float RMax)
+{
+	const float Angle = TwoPi * Draw();
+	const float Radius = RMin + (RMax - RMin) * Draw();
+	return Around(Centre, Angle, Radius);
+}
+
 bool FYorlLocalWorld::InGrid(int32 I, int32 J) const
 {
 	return I >= 0 && I < City->W && J >= 0 && J < City->H;
 }
 
-bool FYorlLocalWorld::TileOf(double X, double Y, int32& OutI, int32& OutJ) const
+bool FYorlLocalWorld::TileAt(double X, double Y, int32& OutI, int32& OutJ)
 {
 	const double Column = X / TileSize;
 	const double Row = Y / TileSize;
@@ -144,7 +132,12 @@ bool FYorlLocalWorld::TileOf(double X, double Y, int32& OutI, int32& OutJ) const
 	}
 	OutI = static_cast<int32>(Column);
 	OutJ = static_cast<int32>(Row);
-	return InGrid(OutI, OutJ);
+	return true;
+}
+
+bool FYorlLocalWorld::TileOf(double X, double Y, int32& OutI, int32& OutJ) const
+{
+	return TileAt(X, Y, OutI, OutJ) && InGrid(OutI, OutJ);
 }
 
 uint8 FYorlLocalWorld::CodeAt(int32 I, int32 J) const
@@ -235,7 +228,7 @@ void FYorlLocalWorld::CullPeople(FVector2D Player)
 			    return false;
 		    }
 		    // Cops follow the chase farther than bystanders, but not across the city.
-		    const double Range = IsKind(Ped.Kind, "cop") ? CopCullRange : CullRange;
+		    const double Range = Ped.Kind == "cop" ? CopCullRange : CullRange;
 		    return FVector2D::DistSquared(FVector2D(Ped.X, Ped.Y), Player) > Range * Range;
 	    });
 }
@@ -270,10 +263,7 @@ void FYorlLocalWorld::SpawnPeople(FVector2D Player)
 		const double Distance = FVector2D::Distance(Spot, Player);
 		if (Distance > 500.0 && Distance < 1300.0)
 		{
-			const float OffsetX = 28.f * Draw() - 14.f;
-			const float OffsetY = 28.f * Draw() - 14.f;
-			FPed& Ped = AddPed("civilian", FVector2D(Spot.X + OffsetX, Spot.Y + OffsetY));
-			Ped.bIdle = true;
+			AddPed("civilian", Scatter(Spot, 28.f)).bIdle = true;
 		}
 		return;
 	}
@@ -328,9 +318,7 @@ void FYorlLocalWorld::StepBeasts(float Dt, FVector2D Player)
 
 	for (int32 Try = 0; Try < 30; ++Try)
 	{
-		const float Angle = TwoPi * Draw();
-		const float Radius = 700.f + 600.f * Draw();
-		const FVector2D Spot = Around(Player, Angle, Radius);
+		const FVector2D Spot = RandomPointAround(Player, 700.f, 1300.f);
 		int32 I = 0;
 		int32 J = 0;
 		if (!TileOf(Spot.X, Spot.Y, I, J))
@@ -345,9 +333,7 @@ void FYorlLocalWorld::StepBeasts(float Dt, FVector2D Player)
 		const int32 Members = Row == &Beasts[0] ? 3 : 1;
 		for (int32 Member = 0; Member < Members; ++Member)
 		{
-			const float OffsetX = 60.f * Draw() - 30.f;
-			const float OffsetY = 60.f * Draw() - 30.f;
-			FPed& Ped = AddPed(Row->Kind, FVector2D(Spot.X + OffsetX, Spot.Y + OffsetY));
+			FPed& Ped = AddPed(Row->Kind, Scatter(Spot, 60.f));
 			Ped.Speed = Row->Speed;
 			Ped.bHostile = Row->bHostile;
 			Ped.AttackTimer = 1.f;
@@ -378,8 +364,8 @@ void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorl
 		const FVector2D Start(Ped.X, Ped.Y);
 		const double Distance = FVector2D::Distance(Start, Player);
 		const FBeast* Beast = BeastOf(Ped.Kind);
-		const bool bCop = IsKind(Ped.Kind, "cop");
-		const bool bCivilian = IsKind(Ped.Kind, "civilian");
+		const bool bCop = Ped.Kind == "cop";
+		const bool bCivilian = Ped.Kind == "civilian";
 		const double AggroRange = Beast ? (Beast == &Beasts[5] ? 650.0 : 450.0) : 700.0;
 		const bool bEngaged = Ped.bHostile && Distance < AggroRange && !Net.bDown;
 
@@ -387,9 +373,7 @@ void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorl
 		{
 			if (0.8 * Beast->Range < Distance)
 			{
-				const FVector2D Step = Normalize(Player - Start) * (Ped.Speed * 1.5f * Dt);
-				Ped.X += Step.X;
-				Ped.Y += Step.Y;
+				StepToward(Ped, Player, Ped.Speed * 1.5f * Dt);
 			}
 			Ped.AttackTimer -= Dt;
 			if (Ped.AttackTimer <= 0.f && Distance < Beast->Range)
@@ -405,9 +389,7 @@ void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorl
 			const double KeepOff = bHoldsFire ? 24.0 : 160.0;
 			if (KeepOff < Distance)
 			{
-				const FVector2D Step = Normalize(Player - Start) * (Ped.Speed * 1.6f * Dt);
-				Ped.X += Step.X;
-				Ped.Y += Step.Y;
+				StepToward(Ped, Player, Ped.Speed * 1.6f * Dt);
 			}
 			Ped.AttackTimer -= Dt;
 			if (!bHoldsFire && Ped.AttackTimer <= 0.f && Distance < 520.0)
@@ -419,7 +401,7 @@ void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorl
 				const float Closeness = static_cast<float>(std::clamp(Distance / 520.0, 0.0, 1.0));
 				if (Draw() < 0.5f - 0.35f * Closeness)
 				{
-					HurtPlayer(Net, IsKind(Ped.Kind, "guard") ? 9 : (bCop ? 7 : 6));
+					HurtPlayer(Net, Ped.Kind == "guard" ? 9 : (bCop ? 7 : 6));
 				}
 			}
 		}
@@ -453,25 +435,13 @@ void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorl
 			const FVector2D Target(Ped.TargetX, Ped.TargetY);
 			if (FVector2D::DistSquared(Start, Target) < 8.0 * 8.0)
 			{
-				FVector2D Next;
-				if (Beast)
-				{
-					const float OffsetX = 320.f * Draw() - 160.f;
-					const float OffsetY = 320.f * Draw() - 160.f;
-					Next = FVector2D(Start.X + OffsetX, Start.Y + OffsetY);
-				}
-				else
-				{
-					Next = NextAlongSidewalk(Start);
-				}
+				const FVector2D Next = Beast ? Scatter(Start, 320.f) : NextAlongSidewalk(Start);
 				Ped.TargetX = Next.X;
 				Ped.TargetY = Next.Y;
 			}
 			else
 			{
-				const FVector2D Step = Normalize(Target - Start) * (Ped.Speed * Dt);
-				Ped.X += Step.X;
-				Ped.Y += Step.Y;
+				StepToward(Ped, Target, Ped.Speed * Dt);
 			}
 		}
 
@@ -538,19 +508,18 @@ void FYorlLocalWorld::Hit(int64 NpcId, int32 Damage, UYorlNet* Net, UYorlGame* I
 	const FVector2D Position(Ped.X, Ped.Y);
 
 	const FBeast* Beast = BeastOf(Ped.Kind);
-	const bool bPolice = IsKind(Ped.Kind, "cop") || IsKind(Ped.Kind, "swat");
-	if (IsKind(Ped.Kind, "gang") || IsKind(Ped.Kind, "guard") || IsKind(Ped.Kind, "dino_trike") ||
-	    IsKind(Ped.Kind, "dino_bronto"))
+	const bool bPolice = Ped.Kind == "cop" || Ped.Kind == "swat";
+	if (Ped.Kind == "gang" || Ped.Kind == "guard" || Ped.Kind == "dino_trike" || Ped.Kind == "dino_bronto")
 	{
 		Ped.bHostile = true;
 	}
-	if (IsKind(Ped.Kind, "dino_compy") || IsKind(Ped.Kind, "dino_ptera"))
+	if (Ped.Kind == "dino_compy" || Ped.Kind == "dino_ptera")
 	{
 		const FVector2D Target = Position + Normalize(Position - PlayerPos) * 500.0;
 		Ped.TargetX = Target.X;
 		Ped.TargetY = Target.Y;
 	}
-	else if (IsKind(Ped.Kind, "civilian") && Ped.Hp > 0.f)
+	else if (Ped.Kind == "civilian" && Ped.Hp > 0.f)
 	{
 		const FVector2D Target = Position + Normalize(Position - OldTarget) * 400.0;
 		Ped.TargetX = Target.X;
@@ -559,7 +528,7 @@ void FYorlLocalWorld::Hit(int64 NpcId, int32 Damage, UYorlNet* Net, UYorlGame* I
 
 	if (Ped.Hp > 0.f)
 	{
-		if (!Ped.bMission && !Beast && !IsKind(Ped.Kind, "gang"))
+		if (!Ped.bMission && !Beast && Ped.Kind != "gang")
 		{
 			Crime(bPolice ? "copAssault" : "assault", 1, Net, InGame);
 		}
@@ -590,7 +559,7 @@ void FYorlLocalWorld::PayKill(const FPed& Victim, UYorlGame& Paying)
 	{
 		Reward = static_cast<int64>(4.f * Beast->Hp);
 	}
-	else if (IsKind(Victim.Kind, "gang"))
+	else if (Victim.Kind == "gang")
 	{
 		Reward = 5 + std::min(static_cast<int32>(396.f * Draw()), 395);
 	}
@@ -601,16 +570,14 @@ void FYorlLocalWorld::PayKill(const FPed& Victim, UYorlGame& Paying)
 	Paying.Cash += Reward;
 	Paying.Kills += 1;
 	// The backend's next reply carries the cash that counts, so the reward must reach it.
-	SyncProfile(Paying);
+	Paying.SyncProfile();
 }
 
 FVector2D FYorlLocalWorld::RandomSidewalkNear(FVector2D Centre, float RMin, float RMax)
 {
 	for (int32 Try = 0; Try < 40; ++Try)
 	{
-		const float Angle = TwoPi * Draw();
-		const float Radius = RMin + (RMax - RMin) * Draw();
-		const FVector2D Point = Around(Centre, Angle, Radius);
+		const FVector2D Point = RandomPointAround(Centre, RMin, RMax);
 		int32 I = 0;
 		int32 J = 0;
 		if (TileOf(Point.X, Point.Y, I, J) && IsWalkableAt(I, J))
@@ -625,14 +592,13 @@ FVector2D FYorlLocalWorld::NextAlongSidewalk(FVector2D P)
 {
 	const int32 FirstDir = std::min(static_cast<int32>(4.f * Draw()), 3);
 	const int32 Run = std::min(static_cast<int32>(6.f * Draw()), 5) + 2;
-	const double Column = P.X / TileSize;
-	const double Row = P.Y / TileSize;
-	if (!(std::abs(Column) < 1e9 && std::abs(Row) < 1e9))
+	// The run may start outside the grid and lead into it.
+	int32 I = 0;
+	int32 J = 0;
+	if (!TileAt(P.X, P.Y, I, J))
 	{
 		return P;
 	}
-	const int32 I = static_cast<int32>(Column);
-	const int32 J = static_cast<int32>(Row);
 	for (int32 Turn = 0; Turn < 4; ++Turn)
 	{
 		const FDir Dir = Dirs[(FirstDir + Turn) % 4];

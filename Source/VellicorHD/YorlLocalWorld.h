@@ -3,8 +3,6 @@
 #include "CoreMinimal.h"
 #include "YorlSnapshot.h"
 
-#include <string_view>
-
 struct FYorlCity;
 class UYorlGame;
 class UYorlNet;
@@ -183,9 +181,15 @@ private:
 	// One draw U in [0, 1], and a pick of one of N items by one draw.
 	float Draw();
 	int32 Pick(int32 Count);
+	// Centre moved by up to Spread / 2 along each axis (two draws, x first).
+	FVector2D Scatter(FVector2D Centre, float Spread);
+	// A point RMin to RMax from Centre in a random direction (two draws: the angle, then the distance).
+	FVector2D RandomPointAround(FVector2D Centre, float RMin, float RMax);
 	int64 TakeId() { return NextId++; }
 
-	// The tile of a point (truncated toward zero); false when it lies outside the grid.
+	// The tile of a point (truncated toward zero), in the grid or not; false only for points too far out for any.
+	static bool TileAt(double X, double Y, int32& OutI, int32& OutJ);
+	// The tile of a point, as TileAt; false when it lies outside the grid.
 	bool TileOf(double X, double Y, int32& OutI, int32& OutJ) const;
 	bool InGrid(int32 I, int32 J) const;
 	// The code of tile (I, J), which must be in the grid.
@@ -197,6 +201,8 @@ private:
 
 	int32 CountCops() const;
 	int32 CountCruisers() const;
+	bool IsCopWithin(FVector2D Point, double Range) const;
+	bool IsCarWithin(FVector2D Point, double Range) const;
 	FPed& AddPed(const FString& Kind, FVector2D Position);
 	// Adds a cop heading for the player; false when MaxCops are already out.
 	bool AddCop(FVector2D Position, FVector2D Player, float AttackTimer);
@@ -210,23 +216,25 @@ private:
 	void Regenerate(float Dt, UYorlNet& Net);
 	void HurtPlayer(UYorlNet& Net, int32 Damage);
 	void PayKill(const FPed& Victim, UYorlGame& Paying);
-	// Sends the changed cash to the backend, whose next reply would otherwise undo it.
-	static void SyncProfile(UYorlGame& Changed);
 
 	void CullCars(FVector2D Player, const UYorlNet& Net);
+	// Up to Tries random points RMin to RMax from Centre; each that lies on a road tile goes to TryPlace, which
+	// says whether it placed a car there. True once one did, false when every try failed.
+	bool PlaceOnRoadNear(FVector2D Centre, float RMin, float RMax, int32 Tries,
+	                     const TFunction<bool(int32 I, int32 J)>& TryPlace);
 	void SpawnTraffic(FVector2D Player);
 	void DriveCars(float Dt, FVector2D Player, const UYorlNet& Net, FYorlSnapshot& Snapshot);
 	void ChooseWay(FCar& Car, bool bChasing, FVector2D Player, FVector2D Moved);
 	void LetCopsOut(FCar& Car, FVector2D Player);
 
 	void StepPolice(float Dt, FVector2D Player, UYorlNet& Net);
+	// The heading from road tile (I, J) onto a neighbouring road tile most nearly toward Goal (the first of Dirs
+	// on a tie), or null when no neighbour is road.
+	const FDir* RoadHeadingToward(int32 I, int32 J, FVector2D Goal) const;
 	void Bust(UYorlNet& Net, UYorlGame& Busting);
 	void ClearPolice(UYorlNet& Net);
 
 	void StepMission(FVector2D Player, UYorlGame& Playing);
 	void SetUpMission(UYorlGame& Playing);
 	FPed& SpawnMissionNpc(const FString& Kind, FVector2D Position, bool bListed, bool bHostile, UYorlGame& Playing);
-
-	// Case-insensitive match of a kind against a lower-case name.
-	static bool IsKind(const FString& Kind, std::string_view Name);
 };

@@ -23,6 +23,12 @@ inline FVector2D Normalize(FVector2D V)
 	return FVector2D(V.X / Length, V.Y / Length);
 }
 
+// The centre of tile (I, J).
+inline FVector2D TileCentre(int32 I, int32 J)
+{
+	return FVector2D((I + 0.5) * TileSize, (J + 0.5) * TileSize);
+}
+
 // A road tile for the local world: plain road or crossing.
 inline bool IsRoadCode(uint8 Code)
 {

@@ -17,11 +17,6 @@ constexpr double WaveRadius = 600.0;
 constexpr double TargetAlarmRange = 380.0;
 constexpr double TargetFleeDistance = 600.0;
 constexpr float TargetRunSpeed = 125.f;
-
-FVector2D Scatter(FVector2D Centre, float Spread, float U1, float U2)
-{
-	return FVector2D(Centre.X + (Spread * U1 - Spread / 2.f), Centre.Y + (Spread * U2 - Spread / 2.f));
-}
 } // namespace
 
 FYorlLocalWorld::FPed& FYorlLocalWorld::SpawnMissionNpc(const FString& Kind, FVector2D Position, bool bListed,
@@ -46,38 +41,30 @@ void FYorlLocalWorld::SetUpMission(UYorlGame& Playing)
 	bAmbushDone = false;
 	Mission.NpcIds.Reset();
 	const FVector2D Dest = Mission.Dest;
-	if (IsKind(Mission.Kind, "hit"))
+	if (Mission.Kind == "hit")
 	{
 		for (int32 Index = 0; Index < Mission.Count; ++Index)
 		{
-			const float U1 = Draw();
-			const float U2 = Draw();
-			SpawnMissionNpc("hit_target", Scatter(Dest, 80.f, U1, U2), true, false, Playing);
+			SpawnMissionNpc("hit_target", Scatter(Dest, 80.f), true, false, Playing);
 		}
 		for (int32 Index = 0; Index < 2; ++Index)
 		{
-			const float U1 = Draw();
-			const float U2 = Draw();
-			SpawnMissionNpc("guard", Scatter(Dest, 180.f, U1, U2), false, true, Playing);
+			SpawnMissionNpc("guard", Scatter(Dest, 180.f), false, true, Playing);
 		}
 	}
-	else if (IsKind(Mission.Kind, "heist"))
+	else if (Mission.Kind == "heist")
 	{
 		for (int32 Index = 0; Index < Mission.Count; ++Index)
 		{
-			const float U1 = Draw();
-			const float U2 = Draw();
-			SpawnMissionNpc("guard", Scatter(Dest, 220.f, U1, U2), true, true, Playing);
+			SpawnMissionNpc("guard", Scatter(Dest, 220.f), true, true, Playing);
 		}
 	}
-	else if (IsKind(Mission.Kind, "protection"))
+	else if (Mission.Kind == "protection")
 	{
 		const int32 FirstWave = std::max(Mission.Count / 2, 1);
 		for (int32 Index = 0; Index < FirstWave; ++Index)
 		{
-			const float U1 = Draw();
-			const float U2 = Draw();
-			SpawnMissionNpc("gang", Scatter(Dest, 180.f, U1, U2), true, true, Playing);
+			SpawnMissionNpc("gang", Scatter(Dest, 180.f), true, true, Playing);
 		}
 		WaveLeft = Mission.Count - FirstWave;
 	}
@@ -97,24 +84,19 @@ void FYorlLocalWorld::StepMission(FVector2D Player, UYorlGame& Playing)
 	}
 	const FVector2D Dest = Mission.Dest;
 
-	if (IsKind(Mission.Kind, "delivery") && !bAmbushDone &&
-	    FVector2D::DistSquared(Player, Dest) < AmbushRange * AmbushRange)
+	if (Mission.Kind == "delivery" && !bAmbushDone && FVector2D::DistSquared(Player, Dest) < AmbushRange * AmbushRange)
 	{
 		bAmbushDone = true;
 		for (int32 Index = 0; Index < 3; ++Index)
 		{
-			const float U1 = Draw();
-			const float U2 = Draw();
-			FPed& Ped = AddPed("gang", Scatter(Dest, 320.f, U1, U2));
+			FPed& Ped = SpawnMissionNpc("gang", Scatter(Dest, 320.f), false, true, Playing);
 			Ped.Speed = 60.f;
 			Ped.AttackTimer = 1.5f;
-			Ped.bHostile = true;
-			Ped.bMission = true;
 		}
 		Playing.Feed("AMBUSH - THEY WANT THE PACKAGE");
 	}
 
-	if (IsKind(Mission.Kind, "protection") && WaveLeft >= 1)
+	if (Mission.Kind == "protection" && WaveLeft >= 1)
 	{
 		const bool bListedAlive =
 		    Peds.ContainsByPredicate([&Mission](const FPed& Ped) { return Mission.NpcIds.Contains(Ped.Id); });
@@ -122,14 +104,11 @@ void FYorlLocalWorld::StepMission(FVector2D Player, UYorlGame& Playing)
 		{
 			for (int32 Index = 0; Index < WaveLeft; ++Index)
 			{
-				FPed& Ped = AddPed("gang", Around(Dest, TwoPi * Draw(), static_cast<float>(WaveRadius)));
+				const FVector2D Start = Around(Dest, TwoPi * Draw(), static_cast<float>(WaveRadius));
+				FPed& Ped = SpawnMissionNpc("gang", Start, true, true, Playing);
 				Ped.TargetX = Dest.X;
 				Ped.TargetY = Dest.Y;
 				Ped.Speed = 70.f;
-				Ped.AttackTimer = 2.f;
-				Ped.bHostile = true;
-				Ped.bMission = true;
-				Mission.NpcIds.Add(Ped.Id);
 			}
 			WaveLeft = 0;
 			Playing.Feed("MORE OF THEM - HOLD THE DOOR");
@@ -139,8 +118,7 @@ void FYorlLocalWorld::StepMission(FVector2D Player, UYorlGame& Playing)
 	for (FPed& Ped : Peds)
 	{
 		const FVector2D Position(Ped.X, Ped.Y);
-		if (!IsKind(Ped.Kind, "hit_target") ||
-		    FVector2D::DistSquared(Position, Player) >= TargetAlarmRange * TargetAlarmRange)
+		if (Ped.Kind != "hit_target" || FVector2D::DistSquared(Position, Player) >= TargetAlarmRange * TargetAlarmRange)
 		{
 			continue;
 		}

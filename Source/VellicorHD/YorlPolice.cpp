@@ -57,9 +57,16 @@ int32 FYorlLocalWorld::CountCops() const
 	int32 Count = 0;
 	for (const FPed& Ped : Peds)
 	{
-		Count += IsKind(Ped.Kind, "cop") ? 1 : 0;
+		Count += Ped.Kind == "cop" ? 1 : 0;
 	}
 	return Count;
+}
+
+bool FYorlLocalWorld::IsCopWithin(FVector2D Point, double Range) const
+{
+	return Peds.ContainsByPredicate(
+	    [Point, Range](const FPed& Ped)
+	    { return Ped.Kind == "cop" && FVector2D::DistSquared(FVector2D(Ped.X, Ped.Y), Point) < Range * Range; });
 }
 
 int32 FYorlLocalWorld::CountCruisers() const
@@ -90,8 +97,8 @@ bool FYorlLocalWorld::AddCop(FVector2D Position, FVector2D Player, float AttackT
 void FYorlLocalWorld::Crime(const FString& Kind, int32 Stars, UYorlNet* Net, UYorlGame* InGame)
 {
 	UYorlGame* Informed = InGame ? InGame : Game;
-	if (IsKind(Kind, "publicdischarge") || IsKind(Kind, "robbery") || IsKind(Kind, "civiliankill") ||
-	    IsKind(Kind, "copkill") || IsKind(Kind, "assault"))
+	if (Kind == "publicDischarge" || Kind == "robbery" || Kind == "civilianKill" || Kind == "copKill" ||
+	    Kind == "assault")
 	{
 		GunfireAlert = GunfireAlertTime;
 	}
@@ -109,7 +116,7 @@ void FYorlLocalWorld::Crime(const FString& Kind, int32 Stars, UYorlNet* Net, UYo
 	}
 
 	float CrimeHeat = 0.f;
-	if (IsKind(Kind, "publicdischarge"))
+	if (Kind == "publicDischarge")
 	{
 		if (Witnesses < 1)
 		{
@@ -117,7 +124,7 @@ void FYorlLocalWorld::Crime(const FString& Kind, int32 Stars, UYorlNet* Net, UYo
 		}
 		CrimeHeat = Net->Wanted == 0 ? 1.f : 0.4f;
 	}
-	else if (IsKind(Kind, "theft"))
+	else if (Kind == "theft")
 	{
 		if (Witnesses < 1 && Net->Wanted <= 0)
 		{
@@ -125,7 +132,7 @@ void FYorlLocalWorld::Crime(const FString& Kind, int32 Stars, UYorlNet* Net, UYo
 		}
 		CrimeHeat = 1.f;
 	}
-	else if (IsKind(Kind, "mugging"))
+	else if (Kind == "mugging")
 	{
 		if (Witnesses < 2)
 		{
@@ -133,23 +140,23 @@ void FYorlLocalWorld::Crime(const FString& Kind, int32 Stars, UYorlNet* Net, UYo
 		}
 		CrimeHeat = 1.f;
 	}
-	else if (IsKind(Kind, "assault"))
+	else if (Kind == "assault")
 	{
 		CrimeHeat = 0.7f;
 	}
-	else if (IsKind(Kind, "copassault"))
+	else if (Kind == "copAssault")
 	{
 		CrimeHeat = 2.5f;
 	}
-	else if (IsKind(Kind, "civiliankill"))
+	else if (Kind == "civilianKill")
 	{
 		CrimeHeat = 4.f;
 	}
-	else if (IsKind(Kind, "copkill"))
+	else if (Kind == "copKill")
 	{
 		CrimeHeat = 8.f;
 	}
-	else if (IsKind(Kind, "robbery"))
+	else if (Kind == "robbery")
 	{
 		CrimeHeat = 5.f;
 	}
@@ -159,7 +166,7 @@ void FYorlLocalWorld::Crime(const FString& Kind, int32 Stars, UYorlNet* Net, UYo
 	}
 
 	Heat = std::max(Heat + CrimeHeat, 1.f);
-	if (IsKind(Kind, "heist"))
+	if (Kind == "heist")
 	{
 		Heat = std::max(Heat, 13.f);
 	}
@@ -179,19 +186,13 @@ void FYorlLocalWorld::StepPolice(float Dt, FVector2D Player, UYorlNet& Net)
 	{
 		const int32 Cops = CountCops();
 		const int32 Cruisers = CountCruisers();
-		const bool bSeen =
-		    Peds.ContainsByPredicate(
-		        [Player](const FPed& Ped)
-		        {
-			        return IsKind(Ped.Kind, "cop") &&
-			               FVector2D::DistSquared(FVector2D(Ped.X, Ped.Y), Player) < CopSightRange * CopSightRange;
-		        }) ||
-		    Cars.ContainsByPredicate(
-		        [Player](const FCar& Car)
-		        {
-			        return Car.bPolice && FVector2D::DistSquared(FVector2D(Car.X, Car.Y), Player) <
-			                                  CruiserSightRange * CruiserSightRange;
-		        });
+		const bool bSeen = IsCopWithin(Player, CopSightRange) ||
+		                   Cars.ContainsByPredicate(
+		                       [Player](const FCar& Car)
+		                       {
+			                       return Car.bPolice && FVector2D::DistSquared(FVector2D(Car.X, Car.Y), Player) <
+			                                                 CruiserSightRange * CruiserSightRange;
+		                       });
 		Net.bSeen = bSeen;
 		PoliceCarTimer -= Dt;
 		CopTimer -= Dt;
@@ -231,12 +232,7 @@ void FYorlLocalWorld::StepPolice(float Dt, FVector2D Player, UYorlNet& Net)
 		}
 
 		const bool bStill = FVector2D::DistSquared(Player, LastPos) < (70.0 * Dt) * (70.0 * Dt);
-		const bool bCopBeside = Peds.ContainsByPredicate(
-		    [Player](const FPed& Ped) {
-			    return IsKind(Ped.Kind, "cop") &&
-			           FVector2D::DistSquared(FVector2D(Ped.X, Ped.Y), Player) < BustRange * BustRange;
-		    });
-		if (Net.Wanted == 1 && bStill && bCopBeside)
+		if (Net.Wanted == 1 && bStill && IsCopWithin(Player, BustRange))
 		{
 			BustTimer += Dt;
 		}
@@ -260,7 +256,7 @@ void FYorlLocalWorld::Bust(UYorlNet& Net, UYorlGame& Busting)
 	const int64 Fine = std::clamp<int64>(Busting.Cash / 20, 50, 2500);
 	Busting.Cash = std::max<int64>(Busting.Cash - Fine, 0);
 	Busting.ShowCard("BUSTED", FString::Printf("-$%s FINE", *FText::AsNumber(Fine).ToString()));
-	SyncProfile(Busting);
+	Busting.SyncProfile();
 	Net.Wanted = 0;
 	Heat = 0.f;
 	BustTimer = 0.f;
@@ -271,7 +267,7 @@ void FYorlLocalWorld::ClearPolice(UYorlNet& Net)
 	Net.bSeen = false;
 	Heat = 0.f;
 	BustTimer = 0.f;
-	Peds.RemoveAll([](const FPed& Ped) { return IsKind(Ped.Kind, "cop"); });
+	Peds.RemoveAll([](const FPed& Ped) { return Ped.Kind == "cop"; });
 	// Cruisers join the traffic while it has room; the rest drive off, so chases never pile up cars.
 	int32 Traffic = Cars.Num() - CountCruisers();
 	Cars.RemoveAll(
@@ -299,46 +295,35 @@ void FYorlLocalWorld::SpawnCop(FVector2D Player)
 	AddCop(RandomSidewalkNear(Player, 500.f, 800.f), Player, 2.f);
 }
 
+const FYorlLocalWorld::FDir* FYorlLocalWorld::RoadHeadingToward(int32 I, int32 J, FVector2D Goal) const
+{
+	const FVector2D Toward = Normalize(Goal - TileCentre(I, J));
+	const FDir* Best = nullptr;
+	double BestScore = 0.0;
+	for (const FDir& Dir : Dirs)
+	{
+		const double Score = FVector2D::DotProduct(Toward, FVector2D(Dir.X, Dir.Y));
+		if (IsRoadAt(I + Dir.X, J + Dir.Y) && (!Best || Score > BestScore))
+		{
+			Best = &Dir;
+			BestScore = Score;
+		}
+	}
+	return Best;
+}
+
 bool FYorlLocalWorld::SpawnPoliceCar(FVector2D Player)
 {
-	for (int32 Try = 0; Try < 40; ++Try)
-	{
-		const float Angle = TwoPi * Draw();
-		const float Radius = 800.f + 450.f * Draw();
-		const FVector2D Point = Around(Player, Angle, Radius);
-		int32 I = 0;
-		int32 J = 0;
-		if (!TileOf(Point.X, Point.Y, I, J) || !IsRoadAt(I, J))
-		{
-			continue;
-		}
-		const FVector2D Centre((I + 0.5) * TileSize, (J + 0.5) * TileSize);
-		const bool bTaken = Cars.ContainsByPredicate(
-		    [Centre](const FCar& Car)
-		    { return FVector2D::DistSquared(FVector2D(Car.X, Car.Y), Centre) < 120.0 * 120.0; });
-		if (bTaken)
-		{
-			continue;
-		}
-		const FVector2D Toward = Normalize(Player - Centre);
-		const FDir* Best = nullptr;
-		double BestScore = 0.0;
-		for (const FDir& Dir : Dirs)
-		{
-			const double Score = FVector2D::DotProduct(Toward, FVector2D(Dir.X, Dir.Y));
-			if (IsRoadAt(I + Dir.X, J + Dir.Y) && (!Best || Score > BestScore))
-			{
-				Best = &Dir;
-				BestScore = Score;
-			}
-		}
-		if (!Best)
-		{
-			continue;
-		}
-		FCar& Car = AddCar("police_cruiser", Centre, *Best, 250.f, 180.f);
-		Car.bPolice = true;
-		return true;
-	}
-	return false;
+	return PlaceOnRoadNear(Player, 800.f, 1250.f, 40,
+	                       [this, Player](int32 I, int32 J)
+	                       {
+		                       const FVector2D Centre = TileCentre(I, J);
+		                       const FDir* Heading =
+		                           IsCarWithin(Centre, 120.0) ? nullptr : RoadHeadingToward(I, J, Player);
+		                       if (Heading)
+		                       {
+			                       AddCar("police_cruiser", Centre, *Heading, 250.f, 180.f).bPolice = true;
+		                       }
+		                       return Heading != nullptr;
+	                       });
 }

@@ -5,7 +5,8 @@
 // One line of a story call. In Text, "{dest}" stands for the name of the chapter's destination building.
 struct FYorlLine
 {
-	FString Speaker; // a character code
+	// A character code.
+	FString Speaker;
 	FString Text;
 };
 
@@ -14,14 +15,21 @@ struct FYorlLine
 struct FYorlChapter
 {
 	FString Id;
-	FString Title;	// shown on the call's header and the chapter card
-	FString Giver;	// character code of the caller
-	FString MapId;	// the city where the chapter must be taken; empty means any city
+	// Shown on the call's header and the chapter card.
+	FString Title;
+	// The character code of the caller.
+	FString Giver;
+	// The city where the chapter must be taken; empty means any city.
+	FString MapId;
 	TArray<FYorlLine> Lines;
-	FString Kind;	// "delivery", "protection", "hit", "heist" or "dolls"
-	TArray<FString> BuildingTypes; // types the story destination is chosen from, first type with a building wins
-	int64 Reward = 0; // the story mission's payout, or the cash for the dolls
-	int32 Count = 1;  // attackers, guards or dolls to find; 1 otherwise
+	// "delivery", "protection", "hit", "heist" or "dolls".
+	FString Kind;
+	// The types the story destination is chosen from; the first type with a building in the city wins.
+	TArray<FString> BuildingTypes;
+	// The story mission's payout, or the cash for the dolls.
+	int64 Reward = 0;
+	// Attackers, guards or dolls to find; 1 otherwise.
+	int32 Count = 1;
 };
 
 // The eight chapters of the story and the callers who tell them. Character codes are "MAUDLIN", "GRUB",

@@ -38,11 +38,6 @@ FVector2D PlaceOf(const FYorlLocalWorld::FCar& Car)
 {
 	return FVector2D(Car.X + Car.LaneX, Car.Y + Car.LaneY);
 }
-
-FVector2D TileCentre(int32 I, int32 J)
-{
-	return FVector2D((I + 0.5) * TileSize, (J + 0.5) * TileSize);
-}
 } // namespace
 
 int32 FYorlLocalWorld::JunctionAtPoint(double X, double Y) const
@@ -63,14 +58,36 @@ int32 FYorlLocalWorld::JunctionAtPoint(double X, double Y) const
 	return City->Junctions.IsValidIndex(Junction) ? Junction : -1;
 }
 
-FYorlLocalWorld::FCar& FYorlLocalWorld::AddCar(const FString& ModelId, FVector2D TileCentrePoint, FDir Heading,
+bool FYorlLocalWorld::IsCarWithin(FVector2D Point, double Range) const
+{
+	return Cars.ContainsByPredicate([Point, Range](const FCar& Car)
+	                                { return FVector2D::DistSquared(PositionOf(Car), Point) < Range * Range; });
+}
+
+bool FYorlLocalWorld::PlaceOnRoadNear(FVector2D Centre, float RMin, float RMax, int32 Tries,
+                                      const TFunction<bool(int32 I, int32 J)>& TryPlace)
+{
+	for (int32 Try = 0; Try < Tries; ++Try)
+	{
+		const FVector2D Point = RandomPointAround(Centre, RMin, RMax);
+		int32 I = 0;
+		int32 J = 0;
+		if (TileOf(Point.X, Point.Y, I, J) && IsRoadAt(I, J) && TryPlace(I, J))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+FYorlLocalWorld::FCar& FYorlLocalWorld::AddCar(const FString& ModelId, FVector2D Centre, FDir Heading,
                                                float CruiseSpeed, float Speed)
 {
 	FCar& Car = Cars[Cars.Add(FCar())];
 	Car.Id = TakeId();
 	Car.ModelId = ModelId;
-	Car.X = TileCentrePoint.X - 3.0 * Heading.X;
-	Car.Y = TileCentrePoint.Y - 3.0 * Heading.Y;
+	Car.X = Centre.X - 3.0 * Heading.X;
+	Car.Y = Centre.Y - 3.0 * Heading.Y;
 	Car.DirX = Heading.X;
 	Car.DirY = Heading.Y;
 	Car.CruiseSpeed = CruiseSpeed;
@@ -103,34 +120,20 @@ void FYorlLocalWorld::SpawnTraffic(FVector2D Player)
 	{
 		return;
 	}
-	for (int32 Try = 0; Try < 30; ++Try)
-	{
-		const float Angle = TwoPi * Draw();
-		const float Radius = 900.f + 550.f * Draw();
-		const FVector2D Point = Around(Player, Angle, Radius);
-		int32 I = 0;
-		int32 J = 0;
-		if (!TileOf(Point.X, Point.Y, I, J) || !IsRoadAt(I, J))
-		{
-			continue;
-		}
-		const FDir Heading = Dirs[std::min(static_cast<int32>(4.f * Draw()), 3)];
-		if (!IsRoadAt(I + Heading.X, J + Heading.Y))
-		{
-			continue;
-		}
-		const FVector2D Centre = TileCentre(I, J);
-		const bool bTaken = Cars.ContainsByPredicate(
-		    [Centre](const FCar& Car) { return FVector2D::DistSquared(PositionOf(Car), Centre) < 140.0 * 140.0; });
-		if (bTaken)
-		{
-			continue;
-		}
-		const FString ModelId = CarModels[Pick(8)];
-		const float CruiseSpeed = 95.f + 50.f * Draw();
-		AddCar(ModelId, Centre, Heading, CruiseSpeed, 0.8f * CruiseSpeed);
-		return;
-	}
+	PlaceOnRoadNear(Player, 900.f, 1450.f, 30,
+	                [this](int32 I, int32 J)
+	                {
+		                const FDir Heading = Dirs[Pick(4)];
+		                const FVector2D Centre = TileCentre(I, J);
+		                if (!IsRoadAt(I + Heading.X, J + Heading.Y) || IsCarWithin(Centre, 140.0))
+		                {
+			                return false;
+		                }
+		                const FString ModelId = CarModels[Pick(8)];
+		                const float CruiseSpeed = 95.f + 50.f * Draw();
+		                AddCar(ModelId, Centre, Heading, CruiseSpeed, 0.8f * CruiseSpeed);
+		                return true;
+	                });
 }
 
 void FYorlLocalWorld::DriveCars(float Dt, FVector2D Player, const UYorlNet& Net, FYorlSnapshot& Snapshot)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -244,15 +245,22 @@ TEST_F(ShippedContentTest, AuthoredRoadsSurviveStraighteningAndPeopleHaveSomewhe
 	}
 }
 
-TEST_F(ShippedContentTest, LotCitiesGetLotsAndEveryCityGetsSignalledJunctions)
+TEST_F(ShippedContentTest, LotCitiesAloneGetLotsAndEveryCityGetsSignalledJunctions)
 {
-	for (const char* MapId : LotCities)
-	{
-		EXPECT_FALSE(City(MapId).Lots.IsEmpty()) << MapId;
-	}
 	for (const char* MapId : MapIds)
 	{
-		EXPECT_FALSE(City(MapId).Junctions.IsEmpty()) << MapId;
+		const bool bLotCity =
+		    std::find_if(std::begin(LotCities), std::end(LotCities),
+		                 [MapId](const char* Id) { return FString(Id) == MapId; }) != std::end(LotCities);
+		if (bLotCity)
+		{
+			EXPECT_GE(City(MapId).Lots.Num(), 40) << MapId;
+		}
+		else
+		{
+			EXPECT_TRUE(City(MapId).Lots.IsEmpty()) << MapId;
+		}
+		EXPECT_GE(City(MapId).Junctions.Num(), 6) << MapId;
 	}
 }
 

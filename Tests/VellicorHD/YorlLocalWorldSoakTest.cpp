@@ -1,5 +1,5 @@
 #include "Paths.h"
-#include "YorlRoads.h"
+#include "YorlBlockCity.h"
 #include "YorlWorldFixture.h"
 
 #include <cmath>
@@ -9,37 +9,10 @@
 
 namespace
 {
-// A 160 x 160 city of blocks 14 tiles apart: two-lane roads with crossings, sidewalks along them, plazas and
-// lawns inside, hangouts on the plazas.
+// The block city with hangouts in the middle of the blocks along its diagonal.
 FYorlCity BlockCity()
 {
-	FYorlCity City;
-	City.Id = "zaziroradoz";
-	City.W = City.H = 160;
-	for (int32 Y = 0; Y < City.H; ++Y)
-	{
-		for (int32 X = 0; X < City.W; ++X)
-		{
-			const int32 BX = X % 14;
-			const int32 BY = Y % 14;
-			uint8 Code = 0;
-			if (BX < 2 || BY < 2)
-			{
-				Code = 1;
-			}
-			else if (BX == 2 || BX == 13 || BY == 2 || BY == 13)
-			{
-				Code = 2;
-			}
-			else if ((X / 14 + Y / 14) % 3 == 0)
-			{
-				Code = 4;
-			}
-			City.Tiles.Add(Code);
-		}
-	}
-	City.DiagonalMask.Init(0, City.W * City.H);
-	YorlRoads::FindJunctions(City);
+	FYorlCity City = MakeBlockCity();
 	for (int32 Block = 0; Block < 11; ++Block)
 	{
 		City.Hangouts.Add(FVector2D((Block * 14 + 7) * 32.0, (Block * 14 + 7) * 32.0));

@@ -249,6 +249,9 @@ TEST_F(FLocalWorldPeopleTest, HitHurtsKnocksBackAndReportsTheRightCrime)
 	};
 	const FCase Cases[] = {
 	    {"civilian", 30.f, 10, true, 1, false, 0, 0},
+	    // The knock-back is 6 at the least and 30 at the most.
+	    {"civilian", 30.f, 1, true, 1, false, 0, 0},
+	    {"dino_bronto", 420.f, 100, true, 0, true, 0, 0},
 	    {"civilian", 30.f, 30, false, 1, false, 5, 120},
 	    {"gang", 60.f, 10, true, 0, true, 0, 0},
 	    {"gang", 60.f, 60, false, 1, true, 5, 400},

@@ -210,6 +210,38 @@ TEST_F(FPoliceTest, CopBesideTheStillPlayerAtOneStarBustsAndFines)
 	}
 }
 
+TEST_F(FPoliceTest, CopsCloseInAtOneStarButKeepOffAndShootFromTwo)
+{
+	struct FCase
+	{
+		int32 Wanted;
+		double KeepOff;
+		bool bShoots;
+	};
+	for (const FCase Case : {FCase{1, 24.0, false}, FCase{2, 160.0, true}})
+	{
+		UseCity(OpenCountry(), Middle);
+		BeWanted(Case.Wanted, Case.Wanted == 1 ? 1.f : 5.f);
+		FYorlLocalWorld::FPed& Cop = AddPed("cop", Player + FVector2D(400.0, 0.0), 80.f);
+		Cop.bHostile = true;
+		Cop.Speed = 135.f;
+		Cop.AttackTimer = 0.5f;
+		const int64 Id = Cop.Id;
+		bool bFired = false;
+		for (float Done = 0.f; Done < 2.f; Done += Frame)
+		{
+			bFired = !Step().Shots.IsEmpty() || bFired;
+		}
+		const FYorlLocalWorld::FPed* After = FindPed(Id);
+		ASSERT_NE(After, nullptr);
+		const double Distance = FVector2D::Distance(FVector2D(After->X, After->Y), Player);
+		EXPECT_LE(Distance, Case.KeepOff) << Case.Wanted;
+		EXPECT_GT(Distance, Case.KeepOff - 135.0 * 1.6 * Frame) << Case.Wanted;
+		EXPECT_EQ(bFired, Case.bShoots) << Case.Wanted;
+		EXPECT_EQ(Net->Wanted, Case.Wanted);
+	}
+}
+
 TEST_F(FPoliceTest, FootCopsComeOnlyWhileNoCruiserIsOutTwoAtMostNineSecondsApart)
 {
 	UseCity(Promenade(), Middle);

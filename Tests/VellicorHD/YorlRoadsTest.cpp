@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -244,25 +245,47 @@ TEST(YorlRoadsStraighten, RoadShorterThanSixteenCellsBecomesSidewalk)
 	}
 }
 
-TEST(YorlRoadsStraighten, DiagonalRoadNeverFormsABand)
+TEST(YorlRoadsStraighten, DiagonalRoadNeverFormsABandButAGentleSlopeDoes)
 {
-	// A road five cells wide at 45 degrees: its runs along x are long enough for bands, but the stretch as a
-	// whole is long, thin and diagonal, so none of it is kept.
-	FPicture Rows = Blank(30, 30);
-	for (int32 Y = 0; Y < 30; ++Y)
+	// A road Width cells across that steps one row down every Run columns. Its column segments overlap, so
+	// without the diagonal test every one of them would chain into a band and stay road.
+	struct FCase
 	{
-		for (int32 X = Y; X < std::min(Y + 5, 30); ++X)
+		const char* Name;
+		int32 Run;
+		int32 Width;
+		int32 Length;
+		bool bKept;
+	};
+	const FCase Cases[] = {
+	    {"45 degrees, five wide", 1, 5, 24, false},
+	    {"a row every seven columns", 7, 2, 49, false},
+	    // About 7 degrees off the x axis: too close to the grid axis to count as diagonal.
+	    {"a row every eight columns", 8, 2, 56, true},
+	    // Rows of 21 road cells are longer than a diagonal piece's runs may be.
+	    {"three wide, a row every seven columns", 7, 3, 49, true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FPicture Rows = Blank(Case.Length + 8, 2 + Case.Length / Case.Run + Case.Width + 2);
+		for (int32 Along = 0; Along < Case.Length; ++Along)
 		{
-			Rows[Y][X] = '#';
+			for (int32 Across = 0; Across < Case.Width; ++Across)
+			{
+				Rows[2 + Along / Case.Run + Across][4 + Along] = '#';
+			}
 		}
+		FYorlCity City = MakeCity("lostvalley", Rows);
+
+		YorlRoads::Straighten(City);
+
+		FPicture Expected = Rows;
+		for (std::string& Row : Expected)
+		{
+			std::replace(Row.begin(), Row.end(), '#', Case.bKept ? '#' : 's');
+		}
+		EXPECT_EQ(Draw(City), Expected) << Case.Name;
 	}
-	FYorlCity City = MakeCity("lostvalley", Rows);
-	const int32 RoadCells = CountCode(City, YorlTile::Road);
-
-	YorlRoads::Straighten(City);
-
-	EXPECT_EQ(CountCode(City, YorlTile::Road), 0);
-	EXPECT_EQ(CountCode(City, YorlTile::Sidewalk), RoadCells);
 }
 
 TEST(YorlRoadsStraighten, CrossingStraightRoadsKeepTheirShape)
@@ -346,18 +369,42 @@ TEST(YorlRoadsLayBlocks, FrontLawnCitiesStartDeeperWithGrassBeforeEachLot)
 	EXPECT_TRUE(SameLot(City.Lots[1], {2, 4, 3, 4, 1, 0, 4, 3}));
 }
 
-TEST(YorlRoadsLayBlocks, OnlyTheLotCitiesAreLaidOut)
+TEST(YorlRoadsLayBlocks, EachLotCityLaysItsOwnDepthAndTheOthersNone)
 {
-	FPicture Rows = Blank(6, 8, '+');
-	DrawRow(Rows, 0, '#');
-	for (const char* Id : {"lostvalley", "LOSTVALLEY", "highway", ""})
+	// A road along the top of a block four cells wide: the first lot starts at the city's start distance, runs
+	// its depth away from the road and, in the cities with front lawns, has grass in front of it.
+	struct FCase
 	{
-		FYorlCity City = MakeCity(Id, Rows);
+		const char* Id;
+		int32 Depth; // 0: no lots, and the city is left as it is
+		int32 Start;
+		bool bLawns;
+	};
+	const FCase Cases[] = {
+	    {"zaziroradoz", 4, 2, false},    {"yorlwood", 4, 2, false},   {"florida", 4, 2, false},
+	    {"oceana", 4, 2, false},         {"vegas", 5, 2, false},      {"OldVegas", 5, 2, false},
+	    {"burbs", 3, 3, true},           {"theflats", 3, 3, true},    {"route66", 3, 3, true},
+	    {"vegas_outskirts", 3, 3, true}, {"lostvalley", 0, 0, false}, {"LOSTVALLEY", 0, 0, false},
+	    {"highway", 0, 0, false},        {"", 0, 0, false},
+	};
+	FPicture Rows = Blank(4, 10, '+');
+	DrawRow(Rows, 0, '#');
+	for (const FCase& Case : Cases)
+	{
+		FYorlCity City = MakeCity(Case.Id, Rows);
 
 		YorlRoads::LayBlocks(City);
 
-		EXPECT_EQ(Draw(City), Rows) << Id;
-		EXPECT_TRUE(City.Lots.IsEmpty()) << Id;
+		if (Case.Depth == 0)
+		{
+			EXPECT_EQ(Draw(City), Rows) << Case.Id;
+			EXPECT_TRUE(City.Lots.IsEmpty()) << Case.Id;
+			continue;
+		}
+		ASSERT_FALSE(City.Lots.IsEmpty()) << Case.Id;
+		EXPECT_TRUE(SameLot(City.Lots[0], {0, Case.Start, 4, Case.Depth, 0, -1, 4, Case.Depth})) << Case.Id;
+		EXPECT_EQ(City.Tiles[1 * City.W], YorlTile::Sidewalk) << Case.Id;
+		EXPECT_EQ(City.Tiles[(Case.Start - 1) * City.W], Case.bLawns ? YorlTile::Grass : YorlTile::Sidewalk) << Case.Id;
 	}
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 struct FChapterShape
@@ -16,14 +18,14 @@ struct FChapterShape
 };
 
 const FChapterShape Shapes[] = {
-	{"petal", "delivery", "zaziroradoz", {"MAUDLIN", "MAUDLIN", "MAUDLIN", "VURN", "MAUDLIN"}, 2, 4000, 1},
-	{"grub", "protection", "zaziroradoz", {"GRUB", "GRUB", "GRUB", "VURN", "GRUB"}, 1, 9000, 5},
-	{"snitch", "hit", "zaziroradoz", {"MAUDLIN", "MAUDLIN", "MAUDLIN", "VURN", "MAUDLIN"}, 2, 22000, 1},
-	{"dry", "delivery", "zaziroradoz", {"DRY", "DRY", "VURN", "DRY"}, 4, 15000, 1},
-	{"bigyorl", "heist", "zaziroradoz", {"MAUDLIN", "MAUDLIN", "MAUDLIN", "VURN", "MAUDLIN"}, 2, 90000, 4},
-	{"tide", "delivery", "florida", {"GRUB", "GRUB", "GRUB"}, 3, 18000, 1},
-	{"house", "hit", "vegas", {"DRY", "DRY", "VURN", "DRY"}, 2, 45000, 1},
-	{"dolls10", "dolls", "", {"MAUDLIN", "MAUDLIN", "MAUDLIN"}, 0, 25000, 10},
+    {"petal", "delivery", "zaziroradoz", {"MAUDLIN", "MAUDLIN", "MAUDLIN", "VURN", "MAUDLIN"}, 2, 4000, 1},
+    {"grub", "protection", "zaziroradoz", {"GRUB", "GRUB", "GRUB", "VURN", "GRUB"}, 1, 9000, 5},
+    {"snitch", "hit", "zaziroradoz", {"MAUDLIN", "MAUDLIN", "MAUDLIN", "VURN", "MAUDLIN"}, 2, 22000, 1},
+    {"dry", "delivery", "zaziroradoz", {"DRY", "DRY", "VURN", "DRY"}, 4, 15000, 1},
+    {"bigyorl", "heist", "zaziroradoz", {"MAUDLIN", "MAUDLIN", "MAUDLIN", "VURN", "MAUDLIN"}, 2, 90000, 4},
+    {"tide", "delivery", "florida", {"GRUB", "GRUB", "GRUB"}, 3, 18000, 1},
+    {"house", "hit", "vegas", {"DRY", "DRY", "VURN", "DRY"}, 2, 45000, 1},
+    {"dolls10", "dolls", "", {"MAUDLIN", "MAUDLIN", "MAUDLIN"}, 0, 25000, 10},
 };
 
 int32 CountSentences(const FString& Text)
@@ -71,8 +73,9 @@ TEST(YorlStory, ChaptersHaveTheirShapeAndDestinationLine)
 TEST(YorlStory, ChapterTitlesAndDestinationTypes)
 {
 	const TArray<FYorlChapter>& Chapters = YorlStory::Chapters();
-	const char* Titles[] = {"A JAR FOR OLD MUDER", "UMBRELLAS IN A DROUGHT", "THE DOLL THIEF", "A WORD WITH THE LAW",
-		"THE BIG YORL", "THE TIDE WENT OUT", "THE HOUSE ALWAYS CRIES", "TEN DOLLS"};
+	const char* Titles[] = {
+	    "A JAR FOR OLD MUDER", "UMBRELLAS IN A DROUGHT", "THE DOLL THIEF",         "A WORD WITH THE LAW",
+	    "THE BIG YORL",        "THE TIDE WENT OUT",      "THE HOUSE ALWAYS CRIES", "TEN DOLLS"};
 	for (int32 Number = 0; Number < 8; ++Number)
 	{
 		EXPECT_TRUE(Chapters[Number].Title.Equals(Titles[Number], ESearchCase::CaseSensitive)) << Number;
@@ -92,14 +95,15 @@ TEST(YorlStory, CharacterHelpers)
 		const char* Portrait;
 	};
 	const FCase Cases[] = {
-		{"maudlin", "OLD MUDER", FLinearColor(0.79f, 0.65f, 1.0f, 1.0f),
-			"/Game/UI/portrait_story_maudlin.portrait_story_maudlin"},
-		{"GRUB", "GRUB", FLinearColor(0.65f, 0.89f, 0.42f, 1.0f), "/Game/UI/portrait_story_grub.portrait_story_grub"},
-		{"Dry", "DETECTIVE DRY", FLinearColor(0.5f, 0.72f, 1.0f, 1.0f), "/Game/UI/portrait_story_dry.portrait_story_dry"},
-		{"CRYING", "THE CRYING MAN", FLinearColor(0.62f, 0.85f, 1.0f, 1.0f),
-			"/Game/UI/portrait_story_cryingman.portrait_story_cryingman"},
-		{"VURN", "VURN", FLinearColor(1.0f, 0.85f, 0.55f, 1.0f), ""},
-		{"", "VURN", FLinearColor(1.0f, 0.85f, 0.55f, 1.0f), ""},
+	    {"maudlin", "OLD MUDER", FLinearColor(0.79f, 0.65f, 1.0f, 1.0f),
+	     "/Game/UI/portrait_story_maudlin.portrait_story_maudlin"},
+	    {"GRUB", "GRUB", FLinearColor(0.65f, 0.89f, 0.42f, 1.0f), "/Game/UI/portrait_story_grub.portrait_story_grub"},
+	    {"Dry", "DETECTIVE DRY", FLinearColor(0.5f, 0.72f, 1.0f, 1.0f),
+	     "/Game/UI/portrait_story_dry.portrait_story_dry"},
+	    {"CRYING", "THE CRYING MAN", FLinearColor(0.62f, 0.85f, 1.0f, 1.0f),
+	     "/Game/UI/portrait_story_cryingman.portrait_story_cryingman"},
+	    {"VURN", "VURN", FLinearColor(1.0f, 0.85f, 0.55f, 1.0f), ""},
+	    {"", "VURN", FLinearColor(1.0f, 0.85f, 0.55f, 1.0f), ""},
 	};
 	for (const FCase& Case : Cases)
 	{
