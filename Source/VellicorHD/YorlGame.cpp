@@ -25,14 +25,17 @@ namespace
 // read or is not a JSON object.
 TSharedPtr<FJsonObject> ReadJson(const FString& File)
 {
+	const FString Path = FPaths::Combine(FPaths::ProjectContentDir(), "Data", File);
 	FString Text;
-	if (!FFileHelper::LoadFileToString(Text, FPaths::Combine(FPaths::ProjectContentDir(), "Data", File)))
+	if (!FFileHelper::LoadFileToString(Text, Path))
 	{
+		UE_LOG(LogYorlGame, Warning, "Game data %s could not be read; its contents stay empty", *Path);
 		return nullptr;
 	}
 	TSharedPtr<FJsonObject> Root;
 	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Root))
 	{
+		UE_LOG(LogYorlGame, Warning, "Game data %s is not a JSON object; its contents stay empty", *Path);
 		return nullptr;
 	}
 	return Root;

@@ -369,8 +369,14 @@ TEST_F(YorlGameTest, MissingOrBrokenFilesLeaveEverythingEmpty)
 			WriteData("cities.json", Case.Cities);
 			WriteData("catalog.json", Case.Catalog);
 		}
+		FWarningCapture Warnings;
 		UYorlGame& Game = Start();
 
+		for (const char* File : {"cities.json", "catalog.json"})
+		{
+			EXPECT_TRUE(Warnings.Lines.ContainsByPredicate([File](const FString& Line) { return Line.Contains(File); }))
+			    << Case.Name << ": " << File;
+		}
 		EXPECT_TRUE(Game.Cities.IsEmpty()) << Case.Name;
 		EXPECT_TRUE(Game.Weapons.IsEmpty() && Game.ItemDefs.IsEmpty() && Game.CarModels.IsEmpty()) << Case.Name;
 		EXPECT_TRUE(Game.Jobs.IsEmpty() && Game.EduSteps.IsEmpty() && Game.Fares.IsEmpty()) << Case.Name;
