@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 YORL_CLASS(UYorlLocal, UGameInstanceSubsystem, "/Script/VellicorHD", "YorlLocal");
 
@@ -90,11 +91,13 @@ FString WriteCondensed(const TSharedPtr<FJsonObject>& Object)
 	return Text;
 }
 
-// A JSON number as a whole amount: cut toward zero, saturating at the int64 limits.
+// A number as a whole amount: cut toward zero, saturating at the int64 limits (also for the infinities an
+// overflowing sum gives); NaN is 0.
 int64 Whole(double Number)
 {
 	int64 Amount = 0;
-	ConvertJsonNumber(Number, Amount);
+	ConvertJsonNumber(std::clamp(Number, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()),
+	                  Amount);
 	return Amount;
 }
 
@@ -228,8 +231,8 @@ const UYorlLocal::FRoute* UYorlLocal::FindRoute(const FString& Path)
 	    {"/profile", &UYorlLocal::Profile},
 	    {"/profile/sync", &UYorlLocal::SyncProfile},
 	    {"/auth/migrate-save", &UYorlLocal::SyncProfile},
-	    {"/tx/property/buy", &UYorlLocal::BuyProperty},
-	    {"/tx/property/sell", &UYorlLocal::SellProperty},
+	    {"/tx/property/buy", &UYorlLocal::TradeProperty},
+	    {"/tx/property/sell", &UYorlLocal::TradeProperty},
 	    {"/tx/vehicle/buy", &UYorlLocal::BuyVehicle},
 	    {"/tx/earn/rob", &UYorlLocal::TakeTill},
 	    {"/tx/earn/mug", &UYorlLocal::TakeTill},
@@ -331,9 +334,10 @@ UYorlLocal::FOutcome UYorlLocal::Profile(const FRequest&)
 
 UYorlLocal::FOutcome UYorlLocal::SyncProfile(const FRequest& Request)
 {
-	const TSharedPtr<FJsonObject> Sent =
-	    Request.Body.HasField("save") ? Request.Body.GetObjectField("save") : CopyObject(Request.Body);
-	for (const TPair<FString, TSharedPtr<FJsonValue>>& Field : Sent->Values)
+	const TSharedPtr<FJsonObject> Wrapped =
+	    Request.Body.HasField("save") ? Request.Body.GetObjectField("save") : nullptr;
+	const FJsonObject& Sent = Wrapped ? *Wrapped : Request.Body;
+	for (const TPair<FString, TSharedPtr<FJsonValue>>& Field : Sent.Values)
 	{
 		if (Field.Key == "globalOwned")
 		{
@@ -378,43 +382,15 @@ int32 FindOwned(const TArray<TSharedPtr<FJsonValue>>& Owned, const FString& MapI
 	}
 	return INDEX_NONE;
 }
+
+// 70 % of a price, cut toward 0, as Price * 7 / 10 in whole numbers but without overflowing at the largest prices.
+int64 SeventyPercent(int64 Price)
+{
+	return Price / 10 * 7 + Price % 10 * 7 / 10;
+}
 } // namespace
 
-UYorlLocal::FOutcome UYorlLocal::BuyProperty(const FRequest& Request)
-{
-	const FString MapId = Request.Body.GetStringField("mapId");
-	const int32 BuildingId = Request.Body.GetIntegerField("buildingId");
-	const FYorlBuilding* Building = FindBuilding(Request.Game, MapId, BuildingId);
-	if (!Building)
-	{
-		return FOutcome::Refuse("NO_SUCH_BUILDING");
-	}
-	// A base price of 0 or less marks a building that is not for sale.
-	if (Building->BasePrice <= 0)
-	{
-		return FOutcome::Refuse("NOT_FOR_SALE");
-	}
-	TArray<TSharedPtr<FJsonValue>> Owned = ArrayField(*SaveData, "globalOwned");
-	if (FindOwned(Owned, MapId, BuildingId) != INDEX_NONE)
-	{
-		return FOutcome::Refuse("ALREADY_OWNED");
-	}
-	if (Cash() < static_cast<double>(Building->BasePrice))
-	{
-		return FOutcome::Refuse("INSUFFICIENT_FUNDS");
-	}
-	Credit(-Building->BasePrice);
-	TSharedPtr<FJsonObject> Entry = MakeShared<FJsonObject>();
-	Entry->SetStringField("mapId", MapId);
-	Entry->SetNumberField("buildingId", BuildingId);
-	Entry->SetStringField("type", Building->Type);
-	Entry->SetNumberField("income", Building->Income);
-	Owned.Add(MakeShared<FJsonValueObject>(Entry));
-	SaveData->SetArrayField("globalOwned", Owned);
-	return FOutcome::Saved(Reply(true, FString()));
-}
-
-UYorlLocal::FOutcome UYorlLocal::SellProperty(const FRequest& Request)
+UYorlLocal::FOutcome UYorlLocal::TradeProperty(const FRequest& Request)
 {
 	const FString MapId = Request.Body.GetStringField("mapId");
 	const int32 BuildingId = Request.Body.GetIntegerField("buildingId");
@@ -425,13 +401,39 @@ UYorlLocal::FOutcome UYorlLocal::SellProperty(const FRequest& Request)
 	}
 	TArray<TSharedPtr<FJsonValue>> Owned = ArrayField(*SaveData, "globalOwned");
 	const int32 Index = FindOwned(Owned, MapId, BuildingId);
-	if (Index == INDEX_NONE)
+	if (Request.Path.EndsWith("buy"))
 	{
-		return FOutcome::Refuse("NOT_OWNED");
+		// A base price of 0 or less marks a building that is not for sale.
+		if (Building->BasePrice <= 0)
+		{
+			return FOutcome::Refuse("NOT_FOR_SALE");
+		}
+		if (Index != INDEX_NONE)
+		{
+			return FOutcome::Refuse("ALREADY_OWNED");
+		}
+		if (Cash() < static_cast<double>(Building->BasePrice))
+		{
+			return FOutcome::Refuse("INSUFFICIENT_FUNDS");
+		}
+		Credit(-Building->BasePrice);
+		TSharedPtr<FJsonObject> Entry = MakeShared<FJsonObject>();
+		Entry->SetStringField("mapId", MapId);
+		Entry->SetNumberField("buildingId", BuildingId);
+		Entry->SetStringField("type", Building->Type);
+		Entry->SetNumberField("income", Building->Income);
+		Owned.Add(MakeShared<FJsonValueObject>(Entry));
 	}
-	Owned.RemoveAt(Index);
+	else
+	{
+		if (Index == INDEX_NONE)
+		{
+			return FOutcome::Refuse("NOT_OWNED");
+		}
+		Owned.RemoveAt(Index);
+		Credit(SeventyPercent(Building->BasePrice));
+	}
 	SaveData->SetArrayField("globalOwned", Owned);
-	Credit(Building->BasePrice * 7 / 10);
 	return FOutcome::Saved(Reply(true, FString()));
 }
 
@@ -669,7 +671,7 @@ UYorlLocal::FOutcome UYorlLocal::Stock(const FRequest& Request)
 	}
 	// Worked on a copy, which enters the save only with a trade that goes through.
 	const TSharedPtr<FJsonObject> Portfolio = CopyObject(*SaveData->GetObjectField("portfolio"));
-	int64 CashChange = 0;
+	double CashChange = 0.0;
 	const FString Error =
 	    YorlStockExchange::Trade(Request.Path.EndsWith("buy"), Ticker, Request.Body.GetNumberField("qty"), *Price,
 	                             Cash(), *Portfolio, CashChange);
@@ -677,7 +679,7 @@ UYorlLocal::FOutcome UYorlLocal::Stock(const FRequest& Request)
 	{
 		return FOutcome::Refuse(Error);
 	}
-	Credit(CashChange);
+	Credit(Whole(CashChange));
 	SaveData->SetObjectField("portfolio", Portfolio);
 	TSharedRef<FJsonObject> Answer = Reply(true, FString());
 	Answer->SetObjectField("portfolio", CopyObject(*Portfolio));

@@ -83,8 +83,7 @@ private:
 
 	FOutcome Profile(const FRequest& Request);
 	FOutcome SyncProfile(const FRequest& Request);
-	FOutcome BuyProperty(const FRequest& Request);
-	FOutcome SellProperty(const FRequest& Request);
+	FOutcome TradeProperty(const FRequest& Request);
 	FOutcome BuyVehicle(const FRequest& Request);
 	FOutcome TakeTill(const FRequest& Request);
 	FOutcome PayWage(const FRequest& Request);

@@ -10,14 +10,6 @@ namespace
 {
 constexpr int32 SeriesLength = 60;
 
-// The price of Qty shares as a whole amount of cash, rounded as the trade requires and saturating at the limits.
-int64 WholeAmount(double Amount)
-{
-	int64 Whole = 0;
-	ConvertJsonNumber(Amount, Whole);
-	return Whole;
-}
-
 bool IsWholeQuantity(double Qty)
 {
 	return std::isfinite(Qty) && Qty >= 1.0 && Qty == std::floor(Qty);
@@ -86,7 +78,7 @@ TArray<TSharedPtr<FJsonValue>> YorlStockExchange::MakeSeries(double Price)
 }
 
 FString YorlStockExchange::Trade(bool bBuy, const FString& Ticker, double Qty, double Price, double Cash,
-                                 FJsonObject& Portfolio, int64& OutCashChange)
+                                 FJsonObject& Portfolio, double& OutCashChange)
 {
 	if (!IsWholeQuantity(Qty))
 	{
@@ -109,7 +101,7 @@ FString YorlStockExchange::Trade(bool bBuy, const FString& Ticker, double Qty, d
 		}
 		Basis->SetNumberField(Ticker, NewBasis);
 		Holdings->SetNumberField(Ticker, Held + Qty);
-		OutCashChange = -WholeAmount(std::ceil(Cost));
+		OutCashChange = -std::ceil(Cost);
 		return FString();
 	}
 	if (Qty > Held)
@@ -117,6 +109,6 @@ FString YorlStockExchange::Trade(bool bBuy, const FString& Ticker, double Qty, d
 		return "NOT_ENOUGH_SHARES";
 	}
 	Holdings->SetNumberField(Ticker, Held - Qty);
-	OutCashChange = WholeAmount(std::trunc(Cost));
+	OutCashChange = std::trunc(Cost);
 	return FString();
 }

@@ -18,8 +18,9 @@ TArray<TSharedPtr<FJsonValue>> MakeSeries(double Price);
 
 // A trade of Qty shares at Price. Returns an upper-case error code and changes nothing when refused: a quantity
 // that is not a whole number of at least 1 ("BAD_QUANTITY"), a buy costing more than Cash ("INSUFFICIENT_FUNDS"),
-// a sale of more than is held ("NOT_ENOUGH_SHARES"). Otherwise updates Portfolio, sets OutCashChange (the cost
-// rounded up, taken off for a buy; the proceeds cut down, added for a sale) and returns an empty code.
+// a sale of more than is held ("NOT_ENOUGH_SHARES"). Otherwise updates Portfolio, sets OutCashChange to a whole
+// amount (the cost rounded up, taken off for a buy; the proceeds cut down, added for a sale) and returns an empty
+// code.
 FString Trade(bool bBuy, const FString& Ticker, double Qty, double Price, double Cash, FJsonObject& Portfolio,
-              int64& OutCashChange);
+              double& OutCashChange);
 } // namespace YorlStockExchange

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace
@@ -38,6 +39,7 @@ protected:
 		City.Buildings.Add(MakeBuilding(7, 999, "shop", 12.5));
 		City.Buildings.Add(MakeBuilding(8, 2501, "bank", 40));
 		City.Buildings.Add(MakeBuilding(9, 0, "park", 0));
+		City.Buildings.Add(MakeBuilding(10, std::numeric_limits<int64>::max(), "tower", 0));
 		Game()->Cities.Add(City.Id, City);
 		Game()->CarModels.Add(FYorlCarModel{"car_ute", "Ute", 2000});
 		Game()->ItemDefs.Add(FYorlItem{"medkit", "Medkit", "", "heal", 120});
@@ -154,7 +156,14 @@ struct FPathCase
 	const char* Error;
 	double Cash;
 	const char* Save = "";
+	// The save's "items" afterwards, when the row checks them.
+	const char* Items = nullptr;
 };
+
+void PrintTo(const FPathCase& Case, std::ostream* Out)
+{
+	*Out << Case.Name;
+}
 
 class YorlLocalPathTest : public YorlLocalTest, public testing::WithParamInterface<FPathCase>
 {
@@ -177,6 +186,10 @@ TEST_P(YorlLocalPathTest, AnswersWithItsStatusCodeAndCash)
 	EXPECT_EQ(Answer.bOk, Case.Status == 200);
 	EXPECT_EQ(Answer.Error(), Case.Error);
 	EXPECT_EQ(Ask("/profile").Cash(), Case.Cash);
+	if (Case.Items)
+	{
+		EXPECT_EQ(Write(Local()->SaveData->GetObjectField("items")), Case.Items);
+	}
 	if (Case.Status == 200)
 	{
 		EXPECT_EQ(ReadFile(SavedPath("yorl-story-save.json")), SaveText().ToStdString());
@@ -220,6 +233,13 @@ INSTANTIATE_TEST_SUITE_P(
                   2500},
         FPathCase{
             "SellPaysSeventyPercent", {{"/tx/property/buy", BuySeven}, {"/tx/property/sell", BuySeven}}, 200, "", 2200},
+        FPathCase{"SellAtTheHighestPrice",
+                  {{"/tx/property/buy", "{\"mapId\":\"zaziroradoz\",\"buildingId\":10}"},
+                   {"/tx/property/sell", "{\"mapId\":\"zaziroradoz\",\"buildingId\":10}"}},
+                  200,
+                  "",
+                  (1e19 - 9223372036854775807.0) + 6456360425798343064.0,
+                  "{\"cash\":1e19}"},
         FPathCase{"SellNotOwned", {{"/tx/property/sell", BuySeven}}, 409, "NOT_OWNED", 2500},
         FPathCase{"BuyVehicle", {{"/tx/vehicle/buy", "{\"modelId\":\"CAR_UTE\"}"}}, 200, "", 500},
         FPathCase{"BuyUnknownVehicle", {{"/tx/vehicle/buy", "{\"modelId\":\"car_jet\"}"}}, 409, "NO_SUCH_MODEL", 2500},
@@ -237,25 +257,36 @@ INSTANTIATE_TEST_SUITE_P(
                   200,
                   "",
                   250,
-                  "{\"cash\":100,\"items\":{\"rope\":3}}"},
+                  "{\"cash\":100,\"items\":{\"rope\":3}}",
+                  "{}"},
         FPathCase{"LootAtMostWhatIsHeld",
                   {{"/tx/earn/sell-items", "{\"items\":{\"medkit\":5,\"rope\":2}}"}},
                   200,
                   "",
                   220,
-                  "{\"cash\":100,\"items\":{\"medkit\":1}}"},
+                  "{\"cash\":100,\"items\":{\"medkit\":1,\"flag_ch1\":1}}",
+                  "{\"flag_ch1\":1}"},
+        FPathCase{"LootOfPartOfWhatIsHeld",
+                  {{"/tx/earn/sell-items", "{\"items\":{\"MEDKIT\":2}}"}},
+                  200,
+                  "",
+                  340,
+                  "{\"cash\":100,\"items\":{\"medkit\":5}}",
+                  "{\"medkit\":3}"},
         FPathCase{"LootOfNegativeCount",
                   {{"/tx/earn/sell-items", "{\"items\":{\"medkit\":-5}}"}},
                   200,
                   "",
                   100,
-                  "{\"cash\":100,\"items\":{\"medkit\":1}}"},
+                  "{\"cash\":100,\"items\":{\"medkit\":1}}",
+                  "{\"medkit\":1}"},
         FPathCase{"ClaimWrongMission",
                   {{"/tx/mission/start", "{\"kind\":\"hit\",\"payout\":900}"},
                    {"/tx/mission/claim", "{\"missionId\":\"x\"}"}},
                   409,
                   "NO_MISSION",
                   2500},
+        FPathCase{"ClaimWithNoIdWhileNoneRunsPaysNothing", {{"/tx/mission/claim", "{}"}}, 200, "", 2500},
         FPathCase{"LandWithoutCast", {{"/tx/fish/land", "{\"caught\":true}"}}, 409, "NO_CAST", 2500},
         FPathCase{"FirstDoll", {{"/tx/doll/claim", "{\"id\":\"d1\"}"}}, 200, "", 3750},
         FPathCase{"SameDollAgain",
@@ -399,8 +430,43 @@ TEST_F(YorlLocalTest, MissionPaysItsPayoutOnceToItsOwnId)
 	const FString Claim = "{\"missionId\":\"" + Id.ToLower() + "\"}";
 	EXPECT_EQ(Ask("/tx/mission/claim", Claim).Cash(), 3400);
 	EXPECT_EQ(Ask("/tx/mission/claim", Claim).Error(), "NO_MISSION");
+	const FString Abandoned = Ask("/tx/mission/start", "{\"payout\":700}").Reply->GetStringField("missionId");
+	Ask("/tx/mission/abandon");
+	EXPECT_EQ(Ask("/tx/mission/claim", "{\"missionId\":\"" + Abandoned + "\"}").Error(), "NO_MISSION");
 	Ask("/tx/mission/start", "{\"payout\":-5000}");
 	EXPECT_EQ(Local()->Run.Payout, 0);
+}
+
+TEST_F(YorlLocalTest, TillTakesStayWithinTheirBoundsAndArePaid)
+{
+	struct FCase
+	{
+		const char* Path;
+		double From;
+		double To;
+	};
+	for (const FCase& Case : {FCase{"/tx/earn/rob", 800, 6000}, FCase{"/TX/Earn/Mug", 20, 400}})
+	{
+		SCOPED_TRACE(Case.Path);
+		StartWithCatalogue();
+		double Low = Case.To;
+		double High = Case.From;
+		for (int32 Draw = 0; Draw < 400; ++Draw)
+		{
+			const double Before = Local()->SaveData->GetNumberField("cash");
+			const FAnswer Answer = Ask(Case.Path);
+			const double Take = Answer.Reply->GetNumberField("take");
+			ASSERT_EQ(Answer.Status, 200);
+			ASSERT_EQ(Take, std::trunc(Take));
+			ASSERT_EQ(Answer.Cash(), Before + Take);
+			Low = std::min(Low, Take);
+			High = std::max(High, Take);
+		}
+		EXPECT_GE(Low, Case.From);
+		EXPECT_LE(High, Case.To);
+		EXPECT_LT(Low, Case.From + (Case.To - Case.From) / 10);
+		EXPECT_GT(High, Case.To - (Case.To - Case.From) / 10);
+	}
 }
 
 TEST_F(YorlLocalTest, ListsAndRampageRunIds)
