@@ -42,8 +42,8 @@ class Road:
 class Building:
     """A named building: its catalogue record fields and its cover in tiles."""
 
-    def __init__(self, spec, x, y, w, h, street):
-        self.spec = spec
+    def __init__(self, recipe, x, y, w, h, street):
+        self.recipe = recipe
         self.x = x
         self.y = y
         self.w = w
@@ -59,13 +59,13 @@ class Building:
 
     def record(self, building_id):
         """The building as cities.json holds it."""
-        spec = self.spec
+        recipe = self.recipe
         x, y, w, h = self.rect()
-        return {"id": building_id, "type": spec["type"], "name": spec["name"], "title": spec["title"],
-                "address": f"{100 + 4 * self.x} {self.street}", "service": spec.get("service", ""),
-                "serviceLabel": spec.get("label", ""), "x": x, "y": y, "w": w, "h": h,
-                "basePrice": spec.get("price", 0), "servicePrice": spec.get("fee", 0),
-                "income": spec.get("income", 0), "airport": spec.get("airport", False)}
+        return {"id": building_id, "type": recipe["type"], "name": recipe["name"], "title": recipe["title"],
+                "address": f"{100 + 4 * self.x} {self.street}", "service": recipe.get("service", ""),
+                "serviceLabel": recipe.get("label", ""), "x": x, "y": y, "w": w, "h": h,
+                "basePrice": recipe.get("price", 0), "servicePrice": recipe.get("fee", 0),
+                "income": recipe.get("income", 0), "airport": recipe.get("airport", False)}
 
 
 class CityPlan:
@@ -208,20 +208,20 @@ class CityPlan:
 
     # ---- buildings ---------------------------------------------------------------------------------
 
-    def place(self, spec, street, x, setback=1):
-        """Places a building of spec["size"] tiles facing the horizontal road `street`, its left column at x.
+    def place(self, recipe, street, x, setback=1):
+        """Places a building of recipe["size"] tiles facing the horizontal road `street`, its left column at x.
 
         `setback` rows of plaza lie between the building and the sidewalk (its ring row and the forecourt).
         Returns the building, or None when the place is not free."""
         road = self.road_named(street)
         assert road.horizontal, f"{self.map_id}: buildings face horizontal streets ({street})"
-        w, h = spec["size"]
+        w, h = recipe["size"]
         bottom = road.pos - 2 - setback
-        return self.place_at(spec, x, bottom - h + 1, street, apron=setback - 1)
+        return self.place_at(recipe, x, bottom - h + 1, street, apron=setback - 1)
 
-    def place_at(self, spec, x, y, street, apron=0):
+    def place_at(self, recipe, x, y, street, apron=0):
         """Places a building with its top-left tile at (x, y) and `apron` plaza rows below its ring."""
-        w, h = spec["size"]
+        w, h = recipe["size"]
         cover = [(cx, cy) for cy in range(y, y + h) for cx in range(x, x + w)]
         ring = [(cx, cy) for cy in range(y - 1, y + h + 1 + apron) for cx in range(x - 1, x + w + 1)
                 if not (x <= cx < x + w and y <= cy < y + h)]
@@ -233,7 +233,7 @@ class CityPlan:
         for cx, cy in cover:
             self.set(cx, cy, PAVED)
             self.reserved[cy * self.W + cx] = 1
-        return Building(spec, x, y, w, h, street)
+        return Building(recipe, x, y, w, h, street)
 
     def _free(self, cover, ring):
         for cx, cy in cover + ring:
@@ -257,43 +257,43 @@ class CityPlan:
                     slots.append((road.name, x))
         return slots
 
-    def add_buildings(self, specs):
-        """Places every building of the city; `specs` is in file order, which the building ids follow.
+    def add_buildings(self, recipes):
+        """Places every building of the city; `recipes` is in file order, which the building ids follow.
 
-        A spec with "at" = (street, x) stands there; one with "at_xy" = (x, y, street, apron) stands at that
+        A recipe with "at" = (street, x) stands there; one with "at_xy" = (x, y, street, apron) stands at that
         tile. The others go, largest first, to the free frontage nearest their "near" tile when they have
         one, else to the next fitting slot of a seeded shuffle, so that the buildings spread over the city."""
         assert not self.buildings, f"{self.map_id}: buildings are added once"
-        placed = [None] * len(specs)
-        for i, spec in enumerate(specs):
-            if "at" in spec:
-                street, x = spec["at"]
-                placed[i] = self.place(spec, street, x, spec.get("setback", 1))
-            elif "at_xy" in spec:
-                x, y, street, apron = spec["at_xy"]
-                placed[i] = self.place_at(spec, x, y, street, apron)
+        placed = [None] * len(recipes)
+        for i, recipe in enumerate(recipes):
+            if "at" in recipe:
+                street, x = recipe["at"]
+                placed[i] = self.place(recipe, street, x, recipe.get("setback", 1))
+            elif "at_xy" in recipe:
+                x, y, street, apron = recipe["at_xy"]
+                placed[i] = self.place_at(recipe, x, y, street, apron)
             else:
                 continue
-            assert placed[i], f"{self.map_id}: {spec['type']} {spec['name']!r} does not fit at its place"
+            assert placed[i], f"{self.map_id}: {recipe['type']} {recipe['name']!r} does not fit at its place"
         slots = self.frontage_slots()
         shuffled = slots[:]
         self.rng.shuffle(shuffled)
         cursor = 0
-        rest = [i for i in range(len(specs)) if placed[i] is None]
-        for i in sorted(rest, key=lambda i: -specs[i]["size"][0] * specs[i]["size"][1]):
-            spec = specs[i]
-            if "near" in spec:
-                nx, ny = spec["near"]
+        rest = [i for i in range(len(recipes)) if placed[i] is None]
+        for i in sorted(rest, key=lambda i: -recipes[i]["size"][0] * recipes[i]["size"][1]):
+            recipe = recipes[i]
+            if "near" in recipe:
+                nx, ny = recipe["near"]
                 candidates = sorted(slots, key=lambda s: (self._slot_distance(s, nx, ny), s))
             else:
                 candidates = shuffled[cursor:] + shuffled[:cursor]
             for index, (street, x) in enumerate(candidates):
-                placed[i] = self.place(spec, street, x, spec.get("setback", 1))
+                placed[i] = self.place(recipe, street, x, recipe.get("setback", 1))
                 if placed[i]:
-                    if "near" not in spec:
+                    if "near" not in recipe:
                         cursor = (cursor + index + 1) % len(shuffled)
                     break
-            assert placed[i], f"{self.map_id}: no room for {spec['type']} {spec['name']!r}"
+            assert placed[i], f"{self.map_id}: no room for {recipe['type']} {recipe['name']!r}"
         self.buildings = placed
 
     def _slot_distance(self, slot, nx, ny):

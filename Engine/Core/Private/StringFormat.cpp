@@ -7,28 +7,28 @@ namespace
 {
 struct FConversion
 {
-	std::string Spec;
+	std::string Directive;
 	char Type = 0;
 };
 
 // Reads one conversion after '%' into a spec without length modifiers; returns the position after it.
 size_t ReadConversion(const char* Format, size_t Position, FConversion& Out)
 {
-	Out.Spec.assign(1, '%');
+	Out.Directive.assign(1, '%');
 	while (Format[Position] && std::string_view("-+ #0").find(Format[Position]) != std::string_view::npos)
 	{
-		Out.Spec += Format[Position++];
+		Out.Directive += Format[Position++];
 	}
 	while (Format[Position] >= '0' && Format[Position] <= '9')
 	{
-		Out.Spec += Format[Position++];
+		Out.Directive += Format[Position++];
 	}
 	if (Format[Position] == '.')
 	{
-		Out.Spec += Format[Position++];
+		Out.Directive += Format[Position++];
 		while (Format[Position] >= '0' && Format[Position] <= '9')
 		{
-			Out.Spec += Format[Position++];
+			Out.Directive += Format[Position++];
 		}
 	}
 	while (Format[Position] && std::string_view("hlLqjzt").find(Format[Position]) != std::string_view::npos)
@@ -44,10 +44,10 @@ size_t ReadConversion(const char* Format, size_t Position, FConversion& Out)
 }
 
 template <typename ValueType>
-void AppendFormatted(std::string& Out, const std::string& Spec, ValueType Value)
+void AppendFormatted(std::string& Out, const std::string& Directive, ValueType Value)
 {
 	char Buffer[128];
-	const int Written = std::snprintf(Buffer, sizeof(Buffer), Spec.c_str(), Value);
+	const int Written = std::snprintf(Buffer, sizeof(Buffer), Directive.c_str(), Value);
 	if (Written < 0)
 	{
 		return;
@@ -58,7 +58,7 @@ void AppendFormatted(std::string& Out, const std::string& Spec, ValueType Value)
 		return;
 	}
 	std::string Large(static_cast<size_t>(Written) + 1, '\0');
-	std::snprintf(Large.data(), Large.size(), Spec.c_str(), Value);
+	std::snprintf(Large.data(), Large.size(), Directive.c_str(), Value);
 	Out.append(Large.data(), static_cast<size_t>(Written));
 }
 
@@ -102,17 +102,17 @@ void AppendArgument(std::string& Out, FConversion Conversion, const FFormatArg& 
 	{
 	case 'd':
 	case 'i':
-		AppendFormatted(Out, Conversion.Spec + "lld", static_cast<long long>(AsSigned(Arg)));
+		AppendFormatted(Out, Conversion.Directive + "lld", static_cast<long long>(AsSigned(Arg)));
 		break;
 	case 'u':
 	case 'x':
 	case 'X':
 	case 'o':
-		AppendFormatted(Out, Conversion.Spec + "ll" + Conversion.Type,
+		AppendFormatted(Out, Conversion.Directive + "ll" + Conversion.Type,
 		                static_cast<unsigned long long>(AsUnsigned(Arg)));
 		break;
 	case 'c':
-		AppendFormatted(Out, Conversion.Spec + "c", static_cast<int>(AsSigned(Arg)));
+		AppendFormatted(Out, Conversion.Directive + "c", static_cast<int>(AsSigned(Arg)));
 		break;
 	case 'f':
 	case 'F':
@@ -120,18 +120,18 @@ void AppendArgument(std::string& Out, FConversion Conversion, const FFormatArg& 
 	case 'E':
 	case 'g':
 	case 'G':
-		AppendFormatted(Out, Conversion.Spec + Conversion.Type, AsFloating(Arg));
+		AppendFormatted(Out, Conversion.Directive + Conversion.Type, AsFloating(Arg));
 		break;
 	case 's':
 		if (Arg.Kind == FFormatArg::EKind::Text)
 		{
-			AppendFormatted(Out, Conversion.Spec + "s", Arg.Text);
+			AppendFormatted(Out, Conversion.Directive + "s", Arg.Text);
 		}
 		else
 		{
 			const FString Number =
 			    Arg.Kind == FFormatArg::EKind::Floating ? LexToString(Arg.Floating) : FString::FromInt(AsSigned(Arg));
-			AppendFormatted(Out, Conversion.Spec + "s", *Number);
+			AppendFormatted(Out, Conversion.Directive + "s", *Number);
 		}
 		break;
 	default:
