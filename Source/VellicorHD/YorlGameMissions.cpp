@@ -206,6 +206,8 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 	                                                    [&NpcIds](int64 Id) { return NpcIds.Contains(Id); }));
 	const float Distance = DistanceTo(Position, Mission.Dest.X, Mission.Dest.Y);
 	const int32 Metres = static_cast<int32>(Distance * 0.0625f);
+	// Targets, guards and the vault exist only in the mission's own city: elsewhere none of them can be done.
+	const bool bInMissionCity = MapId == Mission.MapId;
 	bool bDone = false;
 	if (Mission.Kind == "delivery")
 	{
@@ -235,8 +237,8 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 		}
 		else
 		{
-			Mission.Vault =
-			    Distance < ArriveRadius ? Mission.Vault + DeltaTime : std::max(Mission.Vault - DeltaTime, 0.f);
+			const bool bAtVault = bInMissionCity && Distance < ArriveRadius;
+			Mission.Vault = bAtVault ? Mission.Vault + DeltaTime : std::max(Mission.Vault - DeltaTime, 0.f);
 			StatusLine = FString::Printf("%s  ·  CRACKING THE VAULT %d%%", Mission.Title,
 			                             static_cast<int32>(Mission.Vault * 100.f / VaultSeconds));
 			if (Mission.Vault >= VaultSeconds && Net && Net->bOffline)
@@ -247,14 +249,14 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 			}
 		}
 		const bool bPoliceOnTail = Mission.bGetaway && Net && Net->Wanted > 0;
-		bDone = Left == 0 && Mission.Vault >= VaultSeconds && !bPoliceOnTail;
+		bDone = bInMissionCity && Left == 0 && Mission.Vault >= VaultSeconds && !bPoliceOnTail;
 	}
 	else
 	{
 		const FString Progress =
 		    Left > 0 ? FString::Printf("%d LEFT  ·  %dm", Left, Metres) : FString("DONE - GET CLEAR");
 		StatusLine = FString::Printf("%s  ·  %s", Mission.Title, Progress);
-		bDone = Left == 0 && Now - Mission.StartedAt > ClaimAfter;
+		bDone = bInMissionCity && Left == 0 && Now - Mission.StartedAt > ClaimAfter;
 	}
 	if (bDone && !Mission.bClaimed)
 	{

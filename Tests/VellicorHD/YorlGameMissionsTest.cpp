@@ -156,6 +156,28 @@ TEST_F(YorlGameMissionsTest, HitsAndProtectionClaimOnceTheTargetsAreGone)
 	}
 }
 
+TEST_F(YorlGameMissionsTest, AwayFromTheMissionCityNothingIsDone)
+{
+	for (const char* Kind : {"hit", "protection", "heist"})
+	{
+		SCOPED_TRACE(Kind);
+		Play();
+		Take(Offer(Kind, FVector2D(1000, 0), 20000));
+		UYorlGame& State = *Game();
+		State.Mission.NpcIds = {900001};
+		for (int32 Step = 0; Step < 100; ++Step)
+		{
+			Advance(0.2);
+			State.TickMission(0.2f, "elsewhere", FVector2D(1000, 0), TSet<int64>());
+			Tick();
+		}
+		EXPECT_TRUE(State.Mission.bActive);
+		EXPECT_FALSE(State.Mission.bClaimed);
+		EXPECT_EQ(State.Mission.Vault, 0.f);
+		EXPECT_EQ(State.Cash, 100000);
+	}
+}
+
 TEST_F(YorlGameMissionsTest, ARefusedClaimIsSentAgainAndOnlyOneIsInFlight)
 {
 	Play();
