@@ -1,6 +1,6 @@
 // One step of the local world around a player standing in a block city, with about 50, 200 and 800 people and
 // one car for every five of them. A step should stay under 100 microseconds at 200 people and 40 cars, and grow
-// no faster than linearly in people (the car phase is quadratic in cars, which stay few).
+// no faster than linearly in people.
 
 #include "PlatformTime.h"
 #include "UObjectGlobals.h"

@@ -48,7 +48,8 @@ void StepToward(FYorlLocalWorld::FPed& Ped, FVector2D Goal, float Distance)
 
 const FYorlLocalWorld::FBeast* FYorlLocalWorld::BeastOf(const FString& Kind)
 {
-	if (!Kind.StartsWith("dino_"))
+	static const FString BeastPrefix("dino_");
+	if (!Kind.StartsWith(BeastPrefix))
 	{
 		return nullptr;
 	}

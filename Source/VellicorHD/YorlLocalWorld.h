@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "YorlPointGrid.h"
 #include "YorlSnapshot.h"
 
 struct FYorlCity;
@@ -217,6 +218,13 @@ private:
 	void HurtPlayer(UYorlNet& Net, int32 Damage);
 	void PayKill(const FPed& Victim, UYorlGame& Paying);
 
+	// The slot of JunctionTraffic a car counts in: its junction and whether it heads along x; -1 outside any.
+	int32 JunctionSlotOf(const FCar& Car) const;
+	// Fills CarPlaces, CarGrid, CarSlots and JunctionTraffic from the cars as they stand.
+	void IndexCars();
+	// Moves car Index to the junction slot it has reached.
+	void ReindexCar(int32 Index);
+
 	void CullCars(FVector2D Player, const UYorlNet& Net);
 	// Up to Tries random points RMin to RMax from Centre; each that lies on a road tile goes to TryPlace, which
 	// says whether it placed a car there. True once one did, false when every try failed.
@@ -237,4 +245,13 @@ private:
 	void StepMission(FVector2D Player, UYorlGame& Playing);
 	void SetUpMission(UYorlGame& Playing);
 	FPed& SpawnMissionNpc(const FString& Kind, FVector2D Position, bool bListed, bool bHostile, UYorlGame& Playing);
+
+	// What the drive of the cars looks up, kept between steps so that it allocates nothing once the traffic has
+	// settled. The cars' lane places at the start of the drive, and a grid of them for the gap to the car
+	// ahead; the junction slot each car counts in now, and how many cars count in each slot, so that a car
+	// finds a crossing car in the junction ahead without looking at every car.
+	TArray<FVector2D> CarPlaces;
+	FYorlPointGrid CarGrid;
+	TArray<int32> CarSlots;
+	TArray<int32> JunctionTraffic;
 };

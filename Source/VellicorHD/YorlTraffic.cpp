@@ -23,6 +23,10 @@ constexpr double ChaseCullRange = 2400.0;
 constexpr double LaneShift = 9.6;
 constexpr double NoGap = 1e9;
 constexpr float ChaseSpeed = 250.f;
+// A car keeps its distance from cars less than this beside its lane ahead.
+constexpr double LaneWidth = 15.0;
+// About the look-ahead of a cruising car, so that its search spans a few cells.
+constexpr double CarGridCell = 64.0;
 
 FVector2D LaneOf(int32 DirX, int32 DirY)
 {
@@ -37,6 +41,12 @@ FVector2D PositionOf(const FYorlLocalWorld::FCar& Car)
 FVector2D PlaceOf(const FYorlLocalWorld::FCar& Car)
 {
 	return FVector2D(Car.X + Car.LaneX, Car.Y + Car.LaneY);
+}
+
+// The slot of the junction traffic that counts the cars in Junction heading along x, or along y.
+int32 JunctionSlot(int32 Junction, bool bAlongX)
+{
+	return 2 * Junction + (bAlongX ? 1 : 0);
 }
 } // namespace
 
@@ -78,6 +88,44 @@ bool FYorlLocalWorld::PlaceOnRoadNear(FVector2D Centre, float RMin, float RMax, 
 		}
 	}
 	return false;
+}
+
+int32 FYorlLocalWorld::JunctionSlotOf(const FCar& Car) const
+{
+	const int32 Junction = JunctionAtPoint(Car.X, Car.Y);
+	return Junction < 0 ? -1 : JunctionSlot(Junction, Car.DirX != 0);
+}
+
+void FYorlLocalWorld::IndexCars()
+{
+	CarPlaces.Reset();
+	CarSlots.Reset();
+	JunctionTraffic.Init(0, 2 * City->Junctions.Num());
+	for (const FCar& Car : Cars)
+	{
+		CarPlaces.Add(PlaceOf(Car));
+		const int32 Slot = JunctionSlotOf(Car);
+		CarSlots.Add(Slot);
+		if (Slot >= 0)
+		{
+			++JunctionTraffic[Slot];
+		}
+	}
+	CarGrid.Build(CarPlaces, CarGridCell);
+}
+
+void FYorlLocalWorld::ReindexCar(int32 Index)
+{
+	int32& Slot = CarSlots[Index];
+	if (Slot >= 0)
+	{
+		--JunctionTraffic[Slot];
+	}
+	Slot = JunctionSlotOf(Cars[Index]);
+	if (Slot >= 0)
+	{
+		++JunctionTraffic[Slot];
+	}
 }
 
 FYorlLocalWorld::FCar& FYorlLocalWorld::AddCar(const FString& ModelId, FVector2D Centre, FDir Heading,
@@ -139,12 +187,7 @@ void FYorlLocalWorld::SpawnTraffic(FVector2D Player)
 void FYorlLocalWorld::DriveCars(float Dt, FVector2D Player, const UYorlNet& Net, FYorlSnapshot& Snapshot)
 {
 	const double Now = FPlatformTime::Seconds();
-	TArray<FVector2D> Places;
-	Places.Reserve(Cars.Num());
-	for (const FCar& Car : Cars)
-	{
-		Places.Add(PlaceOf(Car));
-	}
+	IndexCars();
 
 	// Letting cops out adds people, never cars, so the car list stays put while it is walked.
 	for (int32 Index = 0; Index < Cars.Num(); ++Index)
@@ -183,14 +226,23 @@ void FYorlLocalWorld::DriveCars(float Dt, FVector2D Player, const UYorlNet& Net,
 			Gap = Ahead(Player) - 26.0;
 		}
 		const double LookAhead = 0.55 * Car.Speed + 74.0;
-		for (int32 Other = 0; Other < Places.Num(); ++Other)
-		{
-			const double OtherAhead = Ahead(Places[Other]);
-			if (Other != Index && OtherAhead > 0.0 && OtherAhead < LookAhead && Lateral(Places[Other]) < 15.0)
-			{
-				Gap = std::min(Gap, OtherAhead - 30.0);
-			}
-		}
+		// The places ahead within LookAhead and beside within LaneWidth lie in the box round the stretch of lane
+		// ahead widened by LaneWidth, whatever the heading; the margin covers rounding.
+		const FVector2D Reach = Lane + Heading * LookAhead;
+		const double Margin = LaneWidth + 1.0;
+		const FVector2D BoxMin(std::min(Lane.X, Reach.X) - Margin, std::min(Lane.Y, Reach.Y) - Margin);
+		const FVector2D BoxMax(std::max(Lane.X, Reach.X) + Margin, std::max(Lane.Y, Reach.Y) + Margin);
+		CarGrid.ForEachInBox(BoxMin, BoxMax,
+		                     [&](int32 Other)
+		                     {
+			                     const FVector2D Place = CarPlaces[Other];
+			                     const double OtherAhead = Ahead(Place);
+			                     if (Other != Index && OtherAhead > 0.0 && OtherAhead < LookAhead &&
+			                         Lateral(Place) < LaneWidth)
+			                     {
+				                     Gap = std::min(Gap, OtherAhead - 30.0);
+			                     }
+		                     });
 
 		if (!bChasing)
 		{
@@ -199,13 +251,9 @@ void FYorlLocalWorld::DriveCars(float Dt, FVector2D Player, const UYorlNet& Net,
 			if (JunctionAhead >= 0 && JunctionAhead != JunctionAtPoint(Position.X, Position.Y))
 			{
 				const bool bAlongX = Car.DirX != 0;
-				bool bMustStop = YorlRoads::Signal(*City, JunctionAhead, bAlongX, Now) < YorlRoads::Green;
-				for (int32 Other = 0; Other < Cars.Num() && !bMustStop; ++Other)
-				{
-					const FCar& Crossing = Cars[Other];
-					bMustStop = Other != Index && (Crossing.DirX != 0) != bAlongX &&
-					            JunctionAtPoint(Crossing.X, Crossing.Y) == JunctionAhead;
-				}
+				// This car is not in the junction ahead yet, so whoever counts there heading across is another.
+				const bool bMustStop = YorlRoads::Signal(*City, JunctionAhead, bAlongX, Now) < YorlRoads::Green ||
+				                       JunctionTraffic[JunctionSlot(JunctionAhead, !bAlongX)] > 0;
 				if (bMustStop)
 				{
 					const FVector2D Edge((std::floor(Probe.X / TileSize) + 0.5) * TileSize,
@@ -246,6 +294,7 @@ void FYorlLocalWorld::DriveCars(float Dt, FVector2D Player, const UYorlNet& Net,
 			Car.X = Moved.X;
 			Car.Y = Moved.Y;
 		}
+		ReindexCar(Index);
 
 		if (bChasing && !Car.bCopsOut && Car.Speed < 8.f &&
 		    FVector2D::DistSquared(PositionOf(Car), Player) < 260.0 * 260.0)

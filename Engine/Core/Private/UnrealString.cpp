@@ -21,7 +21,7 @@ bool CharsEqual(char A, char B, ESearchCase::Type Case)
 	return Case == ESearchCase::CaseSensitive ? A == B : FoldCase(A) == FoldCase(B);
 }
 
-bool MatchesAt(const std::string& Text, size_t Position, const std::string& Pattern, ESearchCase::Type Case)
+bool MatchesAt(std::string_view Text, size_t Position, std::string_view Pattern, ESearchCase::Type Case)
 {
 	if (Position + Pattern.size() > Text.size())
 	{
@@ -127,6 +127,11 @@ void EncodeUtf8(char32_t CodePoint, std::string& Out)
 bool FString::Equals(const FString& Other, ESearchCase::Type Case) const
 {
 	return Data.size() == Other.Data.size() && MatchesAt(Data, 0, Other.Data, Case);
+}
+
+bool FString::EqualsFoldingCase(std::string_view Other) const
+{
+	return MatchesAt(Data, 0, Other, ESearchCase::IgnoreCase);
 }
 
 int32 FString::Compare(const FString& Other, ESearchCase::Type Case) const

@@ -46,8 +46,9 @@ public:
 	int32 Compare(const FString& Other, ESearchCase::Type Case = ESearchCase::IgnoreCase) const;
 	bool operator==(const FString& Other) const { return Equals(Other, ESearchCase::IgnoreCase); }
 	bool operator!=(const FString& Other) const { return !(*this == Other); }
-	bool operator==(const char* Other) const { return *this == FString(Other); }
-	bool operator!=(const char* Other) const { return !(*this == FString(Other)); }
+	// Compares in place, without building a string from Other; a null Other is the empty string.
+	bool operator==(const char* Other) const { return EqualsIgnoringCase(Other ? Other : ""); }
+	bool operator!=(const char* Other) const { return !(*this == Other); }
 	// Orders case-insensitively, consistent with equality.
 	bool operator<(const FString& Other) const { return Compare(Other, ESearchCase::IgnoreCase) < 0; }
 
@@ -107,6 +108,14 @@ public:
 	auto end() const { return Data.end(); }
 
 private:
+	// Inline for the common cases, texts of different lengths and texts alike in case too.
+	bool EqualsIgnoringCase(std::string_view Other) const
+	{
+		return Data.size() == Other.size() && (Data == Other || EqualsFoldingCase(Other));
+	}
+	// Other has the length of this text.
+	bool EqualsFoldingCase(std::string_view Other) const;
+
 	std::string Data;
 };
 

@@ -26,6 +26,7 @@ TEST(FStringTest, EqualityAndOrderIgnoreCaseUnlessAskedNotTo)
 		SCOPED_TRACE(testing::Message() << Case.A << " vs " << Case.B);
 		EXPECT_EQ(FString(Case.A) == FString(Case.B), Case.bEqualInAnyCase);
 		EXPECT_EQ(FString(Case.A) != Case.B, !Case.bEqualInAnyCase);
+		EXPECT_EQ(FString(Case.A) == Case.B, Case.bEqualInAnyCase);
 		EXPECT_EQ(FString(Case.A).Equals(Case.B, ESearchCase::CaseSensitive), Case.bEqualExactly);
 		EXPECT_EQ(FString(Case.A).Compare(Case.B) == 0, Case.bEqualInAnyCase);
 		if (Case.bEqualInAnyCase)
