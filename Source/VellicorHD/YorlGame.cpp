@@ -9,6 +9,7 @@
 #include "Paths.h"
 #include "PlatformTime.h"
 #include "UnrealMathUtility.h"
+#include "YorlJsonNumbers.h"
 #include "YorlNet.h"
 #include "YorlRoads.h"
 
@@ -18,6 +19,8 @@
 YORL_CLASS(UYorlGame, UGameInstanceSubsystem, "/Script/VellicorHD", "YorlGame");
 
 DEFINE_LOG_CATEGORY_STATIC(LogYorlGame);
+
+using namespace YorlJsonNumbers;
 
 namespace
 {
@@ -60,25 +63,6 @@ NumberType Saturated(double Value)
 	    Value > 0.0 ? std::numeric_limits<NumberType>::max() : std::numeric_limits<NumberType>::lowest();
 	ConvertJsonNumber(Value, Result);
 	return Result;
-}
-
-template <CJsonNumberTarget NumberType>
-NumberType NumberField(const FJsonObject& Object, const FString& Key)
-{
-	NumberType Value = 0;
-	Object.TryGetNumberField(Key, Value);
-	return Value;
-}
-
-template <CJsonNumberTarget NumberType>
-NumberType NumberValue(const TSharedPtr<FJsonValue>& Value)
-{
-	NumberType Number = 0;
-	if (Value)
-	{
-		Value->TryGetNumber(Number);
-	}
-	return Number;
 }
 
 // Calls Visit with the key and the object of every entry of the table that Root holds under Key, in file order.
@@ -295,7 +279,7 @@ void UYorlGame::LoadCatalog(const FJsonObject& Root)
 		             TMap<FString, int64>& FaresFrom = Fares.FindOrAdd(From);
 		             for (const auto& To : Entry.Values)
 		             {
-			             FaresFrom.Add(To.Key, NumberValue<int64>(To.Value));
+			             FaresFrom.Add(To.Key, NumberOf<int64>(To.Value));
 		             }
 	             });
 }

@@ -47,6 +47,12 @@ bool IsKeptItem(const FString& Key)
 	       Key == "intro_seen";
 }
 
+// Counts of rounds and items stop at the largest int32 rather than wrap around.
+void AddCapped(int32& Count, int32 More)
+{
+	Count = static_cast<int32>(std::min<int64>(int64{Count} + More, std::numeric_limits<int32>::max()));
+}
+
 TSharedRef<FJsonObject> BuildingBody(const FString& MapId, const FYorlBuilding& Building)
 {
 	TSharedRef<FJsonObject> Body = MakeShared<FJsonObject>();
@@ -96,9 +102,7 @@ void UYorlGame::BuyWeapon(const FString& WeaponId, FOperationDone Done)
 	}
 	Cash -= Bought->Cost;
 	Inventory.Add(WeaponId);
-	int32& Rounds = Ammo.FindOrAdd(WeaponId);
-	Rounds = static_cast<int32>(
-	    std::min<int64>(int64{Rounds} + std::max(Bought->AmmoMax / 2, 0), std::numeric_limits<int32>::max()));
+	AddCapped(Ammo.FindOrAdd(WeaponId), std::max(Bought->AmmoMax / 2, 0));
 	Weapon = WeaponId;
 	SyncProfile();
 	Feed(FString::Printf("BOUGHT %s  -%s", Bought->Name, Money(Bought->Cost)));
@@ -140,7 +144,7 @@ void UYorlGame::BuyItem(const FString& ItemId, FOperationDone Done)
 		return Report(Done, false, "NOT ENOUGH CASH");
 	}
 	Cash -= Item->Price;
-	++Items.FindOrAdd(ItemId);
+	AddCapped(Items.FindOrAdd(ItemId), 1);
 	SyncProfile();
 	Feed(FString::Printf("BOUGHT %s  -%s", Item->Label, Money(Item->Price)));
 	Report(Done, true, FString::Printf("BOUGHT %s", Item->Label));

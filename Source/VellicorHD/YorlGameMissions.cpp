@@ -149,11 +149,7 @@ void UYorlGame::TakeMission(const FYorlMission& Offer, FOperationDone Done)
 	     {
 		     if (!bOk || !Reply)
 		     {
-			     if (Done)
-			     {
-				     Done(false, "THE EXCHANGE IS CLOSED");
-			     }
-			     return;
+			     return Report(Done, false, "THE EXCHANGE IS CLOSED");
 		     }
 		     Mission = Offer;
 		     YorlStats::Event("mission_started", MissionProperties(Offer));
@@ -172,10 +168,7 @@ void UYorlGame::TakeMission(const FYorlMission& Offer, FOperationDone Done)
 		     Mission.Deadline = Offer.Kind == "delivery" ? Mission.StartedAt + Offer.Deadline : 0.0;
 		     Mission.bActive = true;
 		     Feed(FString::Printf("JOB: %s", Mission.Title));
-		     if (Done)
-		     {
-			     Done(true, Mission.Title);
-		     }
+		     Report(Done, true, Mission.Title);
 	     });
 }
 

@@ -2,28 +2,14 @@
 #include "JsonObject.h"
 #include "WeakObjectPtr.h"
 #include "YorlGame.h"
+#include "YorlJsonNumbers.h"
 #include "YorlNet.h"
+
+using namespace YorlJsonNumbers;
 
 namespace
 {
 constexpr int64 NewPlayerCash = 100000;
-
-template <CJsonNumberTarget NumberType>
-NumberType NumberOf(const TSharedPtr<FJsonValue>& Value)
-{
-	NumberType Number = 0;
-	if (Value)
-	{
-		Value->TryGetNumber(Number);
-	}
-	return Number;
-}
-
-template <CJsonNumberTarget NumberType>
-NumberType NumberField(const FJsonObject& Object, const FString& Key)
-{
-	return NumberOf<NumberType>(Object.GetField(Key));
-}
 
 template <typename ValueType>
 TSharedRef<FJsonObject> NumberObject(const TMap<FString, ValueType>& Numbers)

@@ -1,6 +1,7 @@
 #include "YorlGameOpsFixture.h"
 
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -121,6 +122,10 @@ TEST_F(YorlGameEconomyTest, PurchasesChangeWhatIsHeld)
 	State.BuyItem("medkit", nullptr);
 	State.BuyItem("MEDKIT", nullptr);
 	EXPECT_EQ(State.Items.FindRef("medkit"), 2);
+	// A count at the limit (a hand-edited save) stays there instead of wrapping.
+	State.Items.Add("rope", std::numeric_limits<int32>::max());
+	State.BuyItem("rope", nullptr);
+	EXPECT_EQ(State.Items.FindRef("rope"), std::numeric_limits<int32>::max());
 
 	UYorlNet& Net = *this->Net();
 	Net.Hp = 20;
@@ -264,6 +269,32 @@ TEST_F(YorlGameEconomyTest, StocksAreQuotedAndTraded)
 	EXPECT_EQ(State.Holdings.FindRef("GRUB"), 6.0);
 	EXPECT_DOUBLE_EQ(State.Basis.FindRef("GRUB"), Price);
 	EXPECT_EQ(State.Cash, 100000 - static_cast<int64>(std::ceil(10 * Price)) + static_cast<int64>(4 * Price));
+
+	// Tickers sort without regard to case; a failed feed keeps the last quotes
+	// and still lets the board redraw.
+	Local()->Prices.Empty();
+	Local()->Prices.Add("VOLT", 30.0);
+	Local()->Prices.Add("chip", 20.0);
+	Local()->Prices.Add("GRUB", 10.0);
+	State.RefreshStocks(nullptr);
+	Tick();
+	TArray<FString> Tickers;
+	for (const FYorlStock& Stock : State.Stocks)
+	{
+		Tickers.Add(Stock.Ticker);
+	}
+	ASSERT_EQ(Tickers.Num(), 3);
+	EXPECT_TRUE(Tickers[0].Equals("chip", ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Tickers[1].Equals("GRUB", ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Tickers[2].Equals("VOLT", ESearchCase::CaseSensitive));
+	const double QuotedAt = State.StocksAt;
+	Advance(4.0);
+	Net()->bOffline = false;
+	State.RefreshStocks([&Refreshed] { ++Refreshed; });
+	Tick();
+	EXPECT_EQ(Refreshed, 2);
+	EXPECT_EQ(State.Stocks.Num(), 3);
+	EXPECT_EQ(State.StocksAt, QuotedAt);
 }
 
 TEST_F(YorlGameEconomyTest, TillsPassersByAndTheHaul)

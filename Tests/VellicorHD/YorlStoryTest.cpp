@@ -9,24 +9,95 @@ namespace
 struct FChapterShape
 {
 	const char* Id;
-	const char* Kind;
+	const char* Title;
+	const char* Giver;
 	const char* MapId;
-	std::vector<const char*> Speakers;
-	int32 DestLine; // 1-based; 0 for none
+	const char* Kind;
+	std::vector<const char*> BuildingTypes;
 	int64 Reward;
 	int32 Count;
+	std::vector<const char*> Speakers;
+	int32 DestLine; // 1-based; 0 for none
 };
 
 const FChapterShape Shapes[] = {
-    {"petal", "delivery", "zaziroradoz", {"MAUDLIN", "MAUDLIN", "MAUDLIN", "VURN", "MAUDLIN"}, 2, 4000, 1},
-    {"grub", "protection", "zaziroradoz", {"GRUB", "GRUB", "GRUB", "VURN", "GRUB"}, 1, 9000, 5},
-    {"snitch", "hit", "zaziroradoz", {"MAUDLIN", "MAUDLIN", "MAUDLIN", "VURN", "MAUDLIN"}, 2, 22000, 1},
-    {"dry", "delivery", "zaziroradoz", {"DRY", "DRY", "VURN", "DRY"}, 4, 15000, 1},
-    {"bigyorl", "heist", "zaziroradoz", {"MAUDLIN", "MAUDLIN", "MAUDLIN", "VURN", "MAUDLIN"}, 2, 90000, 4},
-    {"tide", "delivery", "florida", {"GRUB", "GRUB", "GRUB"}, 3, 18000, 1},
-    {"house", "hit", "vegas", {"DRY", "DRY", "VURN", "DRY"}, 2, 45000, 1},
-    {"dolls10", "dolls", "", {"MAUDLIN", "MAUDLIN", "MAUDLIN"}, 0, 25000, 10},
+    {"petal",
+     "A JAR FOR OLD MUDER",
+     "MAUDLIN",
+     "zaziroradoz",
+     "delivery",
+     {"inn", "bakery", "hotel_grand"},
+     4000,
+     1,
+     {"MAUDLIN", "MAUDLIN", "MAUDLIN", "VURN", "MAUDLIN"},
+     2},
+    {"grub",
+     "UMBRELLAS IN A DROUGHT",
+     "GRUB",
+     "zaziroradoz",
+     "protection",
+     {"market_hall", "bakery", "strap_boutique"},
+     9000,
+     5,
+     {"GRUB", "GRUB", "GRUB", "VURN", "GRUB"},
+     1},
+    {"snitch",
+     "THE DOLL THIEF",
+     "MAUDLIN",
+     "zaziroradoz",
+     "hit",
+     {"theater", "museum", "library"},
+     22000,
+     1,
+     {"MAUDLIN", "MAUDLIN", "MAUDLIN", "VURN", "MAUDLIN"},
+     2},
+    {"dry",
+     "A WORD WITH THE LAW",
+     "DRY",
+     "zaziroradoz",
+     "delivery",
+     {"bank", "council_hall", "library"},
+     15000,
+     1,
+     {"DRY", "DRY", "VURN", "DRY"},
+     4},
+    {"bigyorl",
+     "THE BIG YORL",
+     "MAUDLIN",
+     "zaziroradoz",
+     "heist",
+     {"bank", "skyscraper_glass", "skyscraper_brick"},
+     90000,
+     4,
+     {"MAUDLIN", "MAUDLIN", "MAUDLIN", "VURN", "MAUDLIN"},
+     2},
+    {"tide",
+     "THE TIDE WENT OUT",
+     "GRUB",
+     "florida",
+     "delivery",
+     {"desert_warehouse", "car_shop", "inn"},
+     18000,
+     1,
+     {"GRUB", "GRUB", "GRUB"},
+     3},
+    {"house",
+     "THE HOUSE ALWAYS CRIES",
+     "DRY",
+     "vegas",
+     "hit",
+     {"casino_palace", "oldvegas_casino", "vegas_motel"},
+     45000,
+     1,
+     {"DRY", "DRY", "VURN", "DRY"},
+     2},
+    {"dolls10", "TEN DOLLS", "MAUDLIN", "", "dolls", {}, 25000, 10, {"MAUDLIN", "MAUDLIN", "MAUDLIN"}, 0},
 };
+
+bool SameText(const FString& Text, const char* Expected)
+{
+	return Text.Equals(Expected, ESearchCase::CaseSensitive);
+}
 
 int32 CountSentences(const FString& Text)
 {
@@ -50,39 +121,29 @@ TEST(YorlStory, ChaptersHaveTheirShapeAndDestinationLine)
 		const FYorlChapter& Chapter = Chapters[Number];
 		const FChapterShape& Shape = Shapes[Number];
 		SCOPED_TRACE(Shape.Id);
-		EXPECT_TRUE(Chapter.Id.Equals(Shape.Id, ESearchCase::CaseSensitive));
-		EXPECT_TRUE(Chapter.Kind.Equals(Shape.Kind, ESearchCase::CaseSensitive));
-		EXPECT_TRUE(Chapter.MapId.Equals(Shape.MapId, ESearchCase::CaseSensitive));
-		EXPECT_TRUE(Chapter.Giver.Equals(Shape.Speakers[0], ESearchCase::CaseSensitive));
+		EXPECT_TRUE(SameText(Chapter.Id, Shape.Id));
+		EXPECT_TRUE(SameText(Chapter.Title, Shape.Title)) << *Chapter.Title;
+		EXPECT_TRUE(SameText(Chapter.Giver, Shape.Giver));
+		EXPECT_TRUE(SameText(Chapter.MapId, Shape.MapId));
+		EXPECT_TRUE(SameText(Chapter.Kind, Shape.Kind));
+		ASSERT_EQ(Chapter.BuildingTypes.Num(), static_cast<int32>(Shape.BuildingTypes.size()));
+		for (int32 Type = 0; Type < Chapter.BuildingTypes.Num(); ++Type)
+		{
+			EXPECT_TRUE(SameText(Chapter.BuildingTypes[Type], Shape.BuildingTypes[Type])) << Type;
+		}
 		EXPECT_EQ(Chapter.Reward, Shape.Reward);
 		EXPECT_EQ(Chapter.Count, Shape.Count);
-		EXPECT_EQ(Chapter.BuildingTypes.IsEmpty(), Chapter.Kind == "dolls");
 		ASSERT_EQ(Chapter.Lines.Num(), static_cast<int32>(Shape.Speakers.size()));
 		for (int32 Line = 0; Line < Chapter.Lines.Num(); ++Line)
 		{
 			SCOPED_TRACE(Line + 1);
 			const FString& Text = Chapter.Lines[Line].Text;
-			EXPECT_TRUE(Chapter.Lines[Line].Speaker.Equals(Shape.Speakers[Line], ESearchCase::CaseSensitive));
+			EXPECT_TRUE(SameText(Chapter.Lines[Line].Speaker, Shape.Speakers[Line]));
 			EXPECT_EQ(Text.Contains("{dest}"), Line + 1 == Shape.DestLine);
 			EXPECT_GE(CountSentences(Text), 1);
 			EXPECT_LE(CountSentences(Text), Chapter.Lines[Line].Speaker == "VURN" ? 1 : 2);
 		}
 	}
-}
-
-TEST(YorlStory, ChapterTitlesAndDestinationTypes)
-{
-	const TArray<FYorlChapter>& Chapters = YorlStory::Chapters();
-	const char* Titles[] = {
-	    "A JAR FOR OLD MUDER", "UMBRELLAS IN A DROUGHT", "THE DOLL THIEF",         "A WORD WITH THE LAW",
-	    "THE BIG YORL",        "THE TIDE WENT OUT",      "THE HOUSE ALWAYS CRIES", "TEN DOLLS"};
-	for (int32 Number = 0; Number < 8; ++Number)
-	{
-		EXPECT_TRUE(Chapters[Number].Title.Equals(Titles[Number], ESearchCase::CaseSensitive)) << Number;
-	}
-	EXPECT_EQ(Chapters[0].BuildingTypes, (TArray<FString>{"inn", "bakery", "hotel_grand"}));
-	EXPECT_EQ(Chapters[4].BuildingTypes, (TArray<FString>{"bank", "skyscraper_glass", "skyscraper_brick"}));
-	EXPECT_EQ(Chapters[6].BuildingTypes, (TArray<FString>{"casino_palace", "oldvegas_casino", "vegas_motel"}));
 }
 
 TEST(YorlStory, CharacterHelpers)
@@ -108,12 +169,12 @@ TEST(YorlStory, CharacterHelpers)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Code);
-		EXPECT_TRUE(YorlStory::NameOf(Case.Code).Equals(Case.Name, ESearchCase::CaseSensitive));
+		EXPECT_TRUE(SameText(YorlStory::NameOf(Case.Code), Case.Name));
 		const FLinearColor Color = YorlStory::ColorOf(Case.Code);
 		EXPECT_FLOAT_EQ(Color.R, Case.Color.R);
 		EXPECT_FLOAT_EQ(Color.G, Case.Color.G);
 		EXPECT_FLOAT_EQ(Color.B, Case.Color.B);
 		EXPECT_FLOAT_EQ(Color.A, Case.Color.A);
-		EXPECT_TRUE(YorlStory::PortraitOf(Case.Code).Equals(Case.Portrait, ESearchCase::CaseSensitive));
+		EXPECT_TRUE(SameText(YorlStory::PortraitOf(Case.Code), Case.Portrait));
 	}
 }
