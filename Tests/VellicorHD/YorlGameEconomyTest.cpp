@@ -170,7 +170,7 @@ TEST_F(YorlGameEconomyTest, OwnershipIsKeyedByMapIdAndBuildingId)
 	State.Owned.Add("ZAZIRORADOZ#12");
 	EXPECT_TRUE(State.Owns("zaziroradoz", 12));
 	EXPECT_FALSE(State.Owns("zaziroradoz", 1));
-	// harborcrown is another map id, whatever the start city was once called.
+	// Ownership is keyed by the exact map id, so another id owns nothing.
 	EXPECT_FALSE(State.Owns("harborcrown", 12));
 }
 
