@@ -83,13 +83,7 @@ protected:
 
 	FYorlLocalWorld::FPed& AddPed(const char* Kind, FVector2D Position, float Hp)
 	{
-		FYorlLocalWorld::FPed& Ped = World.Peds[World.Peds.Add(FYorlLocalWorld::FPed())];
-		Ped.Id = World.NextId++;
-		Ped.Kind = Kind;
-		Ped.X = Ped.TargetX = Position.X;
-		Ped.Y = Ped.TargetY = Position.Y;
-		Ped.Hp = Hp;
-		return Ped;
+		return AddPedTo(World, Kind, Position, Hp);
 	}
 
 	bool IsAlive(int64 NpcId) const

@@ -101,6 +101,18 @@ inline uint8 CodeAtPoint(const FYorlCity& City, double X, double Y)
 
 // Raw draws that turn into chosen values of U = (raw & 0xFFFFFF) / 16777215; once the script runs out, a
 // fixed linear congruential sequence follows, so long runs stay reproducible.
+// Puts a person of Kind standing at Position into World, with a fresh id.
+inline FYorlLocalWorld::FPed& AddPedTo(FYorlLocalWorld& World, const char* Kind, FVector2D Position, float Hp)
+{
+	FYorlLocalWorld::FPed& Ped = World.Peds[World.Peds.Add(FYorlLocalWorld::FPed())];
+	Ped.Id = World.NextId++;
+	Ped.Kind = Kind;
+	Ped.X = Ped.TargetX = Position.X;
+	Ped.Y = Ped.TargetY = Position.Y;
+	Ped.Hp = Hp;
+	return Ped;
+}
+
 class FScriptedRandom
 {
 public:
@@ -191,13 +203,7 @@ protected:
 
 	FYorlLocalWorld::FPed& AddPed(const char* Kind, FVector2D Position, float Hp = 30.f)
 	{
-		FYorlLocalWorld::FPed& Ped = World.Peds[World.Peds.Add(FYorlLocalWorld::FPed())];
-		Ped.Id = World.NextId++;
-		Ped.Kind = Kind;
-		Ped.X = Ped.TargetX = Position.X;
-		Ped.Y = Ped.TargetY = Position.Y;
-		Ped.Hp = Hp;
-		return Ped;
+		return AddPedTo(World, Kind, Position, Hp);
 	}
 
 	FYorlLocalWorld::FCar& AddCar(FVector2D Position, int32 DirX, int32 DirY, float Speed, bool bPolice = false)
