@@ -1,13 +1,13 @@
 // The offline backend's cost per request: a profile read, and a building purchase with the save write it makes.
 
+#include "Backend/YorlLocal.h"
 #include "CommandLine.h"
+#include "Game/YorlGame.h"
 #include "GameInstance.h"
 #include "JsonObject.h"
 #include "Paths.h"
 #include "PlatformCredentials.h"
 #include "UObjectGlobals.h"
-#include "YorlGame.h"
-#include "YorlLocal.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

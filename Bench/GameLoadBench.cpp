@@ -1,9 +1,9 @@
 // Loading the shipped data: UYorlGame::LoadData reading Content/Data/cities.json and catalog.json and running the
 // road passes on every city. The whole load should stay well under 50 ms.
 
+#include "Game/YorlGame.h"
 #include "Paths.h"
 #include "UObjectGlobals.h"
-#include "YorlGame.h"
 
 #include <benchmark/benchmark.h>
 

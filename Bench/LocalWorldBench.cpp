@@ -2,13 +2,13 @@
 // one car for every five of them. A step should stay under 100 microseconds at 200 people and 40 cars, and grow
 // no faster than linearly in people.
 
+#include "Backend/YorlNet.h"
+#include "City/YorlBlockCity.h"
+#include "City/YorlCity.h"
+#include "Game/YorlGame.h"
 #include "PlatformTime.h"
 #include "UObjectGlobals.h"
-#include "YorlBlockCity.h"
-#include "YorlCity.h"
-#include "YorlGame.h"
-#include "YorlLocalWorld.h"
-#include "YorlNet.h"
+#include "World/YorlLocalWorld.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

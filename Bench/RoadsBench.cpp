@@ -2,8 +2,8 @@
 // and 256 x 256 tiles. The passes are meant to be linear in the number of cells: the reported complexity and the
 // per-size times should grow about fourfold from one size to the next.
 
-#include "YorlCity.h"
-#include "YorlRoads.h"
+#include "City/YorlCity.h"
+#include "City/YorlRoads.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
+#include "Backend/YorlNet.h"
 #include "GameInstance.h"
 #include "JsonObject.h"
 #include "PlatformTime.h"
 #include "Text.h"
 #include "YorlGame.h"
-#include "YorlNet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "YorlLocalWorld.h"
 
+#include "Backend/YorlNet.h"
+#include "City/YorlCity.h"
+#include "Game/YorlGame.h"
 #include "PlatformTime.h"
-#include "YorlCity.h"
-#include "YorlGame.h"
 #include "YorlLocalWorldMath.h"
-#include "YorlNet.h"
 
 #include <algorithm>
 #include <cstdlib>

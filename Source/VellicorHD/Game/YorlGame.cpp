@@ -1,6 +1,8 @@
 #include "YorlGame.h"
 
+#include "Backend/YorlNet.h"
 #include "Base64.h"
+#include "City/YorlRoads.h"
 #include "FileHelper.h"
 #include "JsonObject.h"
 #include "JsonSerializer.h"
@@ -10,8 +12,6 @@
 #include "PlatformTime.h"
 #include "UnrealMathUtility.h"
 #include "YorlJsonNumbers.h"
-#include "YorlNet.h"
-#include "YorlRoads.h"
 
 #include <cmath>
 #include <limits>

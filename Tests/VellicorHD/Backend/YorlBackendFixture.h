@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Backend/YorlLocal.h"
+#include "Backend/YorlNet.h"
+#include "Backend/YorlStats.h"
 #include "CommandLine.h"
 #include "ConfigCacheIni.h"
 #include "FileHelper.h"
+#include "Game/YorlGame.h"
 #include "GameInstance.h"
 #include "HttpModule.h"
 #include "JsonSerializer.h"
@@ -11,10 +15,6 @@
 #include "PlatformTime.h"
 #include "Ticker.h"
 #include "UObjectGlobals.h"
-#include "YorlGame.h"
-#include "YorlLocal.h"
-#include "YorlNet.h"
-#include "YorlStats.h"
 
 #include <cstdlib>
 #include <filesystem>

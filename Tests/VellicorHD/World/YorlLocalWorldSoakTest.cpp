@@ -1,5 +1,5 @@
+#include "City/YorlBlockCity.h"
 #include "Paths.h"
-#include "YorlBlockCity.h"
 #include "YorlWorldFixture.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "FileHelper.h"
 #include "FileManager.h"
+#include "Game/YorlGame.h"
 #include "GameInstance.h"
 #include "Guid.h"
 #include "JsonSerializer.h"
@@ -10,7 +11,6 @@
 #include "Parse.h"
 #include "Paths.h"
 #include "PlatformTime.h"
-#include "YorlGame.h"
 #include "YorlRandom.h"
 #include "YorlStockExchange.h"
 

@@ -1,4 +1,4 @@
-#include "YorlPointGrid.h"
+#include "World/YorlPointGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "YorlCity.h"
-#include "YorlRoads.h"
+#include "City/YorlCity.h"
+#include "City/YorlRoads.h"
 
 // A 160 x 160 city of blocks 14 tiles apart: two-lane roads with signalled junctions, sidewalks along them, and
 // plazas or lawns inside. Shared by the local world's soak test and its benchmark.

@@ -1,10 +1,10 @@
+#include "Backend/YorlNet.h"
+#include "Backend/YorlRandom.h"
+#include "Backend/YorlStats.h"
 #include "GameInstance.h"
 #include "JsonObject.h"
 #include "PlatformTime.h"
 #include "YorlGame.h"
-#include "YorlNet.h"
-#include "YorlRandom.h"
-#include "YorlStats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // Crimes, heat and the wanted level, and the police who answer them: cruisers, foot cops, the search that
 // drops stars out of sight, the arrest at one star and the clear-up once the player is no longer wanted.
 
+#include "Backend/YorlNet.h"
+#include "City/YorlCity.h"
+#include "Game/YorlGame.h"
 #include "Text.h"
-#include "YorlCity.h"
-#include "YorlGame.h"
 #include "YorlLocalWorld.h"
 #include "YorlLocalWorldMath.h"
-#include "YorlNet.h"
 
 #include <algorithm>
 

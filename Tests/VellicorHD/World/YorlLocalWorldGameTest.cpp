@@ -2,7 +2,7 @@
 // reaches the save and survives the backend's next reply, and the mission characters the world spawns are the
 // ones the mission logic counts.
 
-#include "YorlGameOpsFixture.h"
+#include "Game/YorlGameOpsFixture.h"
 #include "YorlWorldFixture.h"
 
 #include <initializer_list>

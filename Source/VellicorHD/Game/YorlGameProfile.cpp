@@ -1,9 +1,9 @@
+#include "Backend/YorlNet.h"
 #include "GameInstance.h"
 #include "JsonObject.h"
 #include "WeakObjectPtr.h"
 #include "YorlGame.h"
 #include "YorlJsonNumbers.h"
-#include "YorlNet.h"
 
 using namespace YorlJsonNumbers;
 

@@ -1,12 +1,12 @@
 #include "Base64.h"
+#include "City/YorlRoads.h"
 #include "FileHelper.h"
+#include "Game/YorlGame.h"
 #include "GameInstance.h"
 #include "JsonObject.h"
 #include "JsonSerializer.h"
 #include "Paths.h"
 #include "UObjectGlobals.h"
-#include "YorlGame.h"
-#include "YorlRoads.h"
 
 #include <gtest/gtest.h>
 

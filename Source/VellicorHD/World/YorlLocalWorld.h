@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Backend/YorlSnapshot.h"
 #include "CoreMinimal.h"
 #include "YorlPointGrid.h"
-#include "YorlSnapshot.h"
 
 struct FYorlCity;
 class UYorlGame;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Backend/YorlNet.h"
+#include "City/YorlCity.h"
+#include "Game/YorlGame.h"
 #include "PlatformTime.h"
 #include "UObjectGlobals.h"
-#include "YorlCity.h"
-#include "YorlGame.h"
-#include "YorlLocalWorld.h"
-#include "YorlNet.h"
+#include "World/YorlLocalWorld.h"
 
 #include <cmath>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "../Engine/Http/LoopbackHttpServer.h"
+#include "../../Engine/Http/LoopbackHttpServer.h"
 #include "RecordingHttpTransport.h"
 #include "YorlBackendFixture.h"
 

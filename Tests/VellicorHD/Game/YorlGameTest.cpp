@@ -1,13 +1,13 @@
-#include "YorlGame.h"
+#include "Game/YorlGame.h"
+#include "Backend/YorlNet.h"
 #include "Base64.h"
+#include "City/YorlRoads.h"
 #include "FileHelper.h"
 #include "GameInstance.h"
 #include "Logging.h"
 #include "Paths.h"
 #include "PlatformTime.h"
 #include "UObjectGlobals.h"
-#include "YorlNet.h"
-#include "YorlRoads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The cars of the local world: the cull and count, the traffic spawn and the drive of every car.
 
+#include "Backend/YorlNet.h"
+#include "City/YorlCity.h"
+#include "City/YorlRoads.h"
+#include "Game/YorlGame.h"
 #include "PlatformTime.h"
-#include "YorlCity.h"
-#include "YorlGame.h"
 #include "YorlLocalWorld.h"
 #include "YorlLocalWorldMath.h"
-#include "YorlNet.h"
-#include "YorlRoads.h"
 
 #include <algorithm>
 #include <cmath>

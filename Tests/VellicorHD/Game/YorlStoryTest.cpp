@@ -1,4 +1,4 @@
-#include "YorlStory.h"
+#include "Game/YorlStory.h"
 
 #include <gtest/gtest.h>
 

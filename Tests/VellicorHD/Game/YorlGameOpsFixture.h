@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Backend/YorlBackendFixture.h"
 #include "Culture.h"
-#include "YorlBackendFixture.h"
 
 // A game over a small fixture world: the start city with one building of each kind the operations need, a city
 // whose buildings all stand near its centre, and one with a single far building; a catalogue with a few weapons,

@@ -1,5 +1,5 @@
-#include "YorlRoads.h"
-#include "YorlCity.h"
+#include "City/YorlRoads.h"
+#include "City/YorlCity.h"
 
 #include <gtest/gtest.h>
 

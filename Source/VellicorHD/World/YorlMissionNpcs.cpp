@@ -2,7 +2,7 @@
 // attackers in two waves and a delivery's ambush. The ids of those that must be defeated go into the
 // mission's NpcIds, which the mission logic counts against the snapshot.
 
-#include "YorlGame.h"
+#include "Game/YorlGame.h"
 #include "YorlLocalWorld.h"
 #include "YorlLocalWorldMath.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "City/YorlBuilding.h"
+#include "City/YorlCity.h"
 #include "CoreMinimal.h"
 #include "GameInstanceSubsystem.h"
 #include "Vector2D.h"
-#include "YorlBuilding.h"
 #include "YorlCarModel.h"
-#include "YorlCity.h"
 #include "YorlEdu.h"
 #include "YorlItem.h"
 #include "YorlJob.h"
