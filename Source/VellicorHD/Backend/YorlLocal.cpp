@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 YORL_CLASS(UYorlLocal, UGameInstanceSubsystem, "/Script/VellicorHD", "YorlLocal");
 
@@ -95,10 +94,7 @@ FString WriteCondensed(const TSharedPtr<FJsonObject>& Object)
 // overflowing sum gives); NaN is 0.
 int64 Whole(double Number)
 {
-	int64 Amount = 0;
-	ConvertJsonNumber(std::clamp(Number, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()),
-	                  Amount);
-	return Amount;
+	return FMath::SaturatingCast<int64>(Number);
 }
 
 // The array under Field, or an empty one when the field is missing or holds something else.

@@ -4,10 +4,13 @@
 #include "PlatformTime.h"
 #include "Text.h"
 #include "YorlGame.h"
+#include "YorlJsonNumbers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+using namespace YorlJsonNumbers;
 
 namespace
 {
@@ -185,7 +188,7 @@ int64 UYorlGame::CabFare(const FString& From, const FString& To, float Tiles) co
 {
 	if (From == To)
 	{
-		return static_cast<int64>(std::ceil(Tiles * 0.5f)) + 5;
+		return FMath::SaturatingCast<int64>(std::ceil(Tiles * 0.5f) + 5.0);
 	}
 	return std::max(Fare(From, To) / 2, MinIntercityCab);
 }
@@ -398,10 +401,14 @@ void UYorlGame::RemoveSold(const FJsonObject& Goods)
 		{
 			continue;
 		}
-		*Count -= Sold.Value ? static_cast<int32>(Sold.Value->AsNumber()) : 0;
-		if (*Count <= 0)
+		const int64 Left = int64{*Count} - NumberOf<int32>(Sold.Value);
+		if (Left <= 0)
 		{
 			Items.Remove(Sold.Key);
+		}
+		else
+		{
+			*Count = static_cast<int32>(std::min<int64>(Left, std::numeric_limits<int32>::max()));
 		}
 	}
 }

@@ -100,11 +100,11 @@ TArray<FYorlMission> UYorlGame::MakeOffers(const FString& MapId, FVector2D Posit
 	const FYorlBuilding& DeliverTo = *Far[Pick(Far.Num())];
 	FYorlMission Delivery = MakeOffer("delivery", DeliverTo, 1);
 	const float Distance = static_cast<float>(FVector2D::Distance(Position, Delivery.Dest));
-	Delivery.Payout = static_cast<int64>(Distance * 3.5f) + 2000;
+	Delivery.Payout = FMath::SaturatingCast<int64>(std::trunc(Distance * 3.5f) + 2000.0);
 	Delivery.Title = "A PACKAGE, NO QUESTIONS";
 	Delivery.Deadline = Distance / 120.0 + 25.0;
 	Delivery.Desc =
-	    FString::Printf("Get it to %s in %ds.", DisplayName(DeliverTo), static_cast<int32>(Delivery.Deadline));
+	    FString::Printf("Get it to %s in %ds.", DisplayName(DeliverTo), FMath::TruncToInt(Delivery.Deadline));
 	Offers.Add(Delivery);
 
 	const FYorlBuilding& HitAt = *Far[Pick(Far.Num())];
@@ -198,7 +198,7 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 	const int32 Left = static_cast<int32>(std::count_if(Mission.NpcIds.begin(), Mission.NpcIds.end(),
 	                                                    [&NpcIds](int64 Id) { return NpcIds.Contains(Id); }));
 	const float Distance = DistanceTo(Position, Mission.Dest.X, Mission.Dest.Y);
-	const int32 Metres = static_cast<int32>(Distance * 0.0625f);
+	const int32 Metres = FMath::TruncToInt(Distance * 0.0625f);
 	// Targets, guards and the vault exist only in the mission's own city: elsewhere none of them can be done.
 	const bool bInMissionCity = MapId == Mission.MapId;
 	bool bDone = false;
@@ -214,7 +214,7 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 			return;
 		}
 		StatusLine =
-		    FString::Printf("%s  ·  %dm  ·  %ds", Mission.Title, Metres, static_cast<int32>(Mission.Deadline - Now));
+		    FString::Printf("%s  ·  %dm  ·  %ds", Mission.Title, Metres, FMath::TruncToInt(Mission.Deadline - Now));
 		bDone = Distance < ArriveRadius;
 	}
 	else if (Mission.Kind == "heist")
@@ -233,7 +233,7 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 			const bool bAtVault = bInMissionCity && Distance < ArriveRadius;
 			Mission.Vault = bAtVault ? Mission.Vault + DeltaTime : std::max(Mission.Vault - DeltaTime, 0.f);
 			StatusLine = FString::Printf("%s  ·  CRACKING THE VAULT %d%%", Mission.Title,
-			                             static_cast<int32>(Mission.Vault * 100.f / VaultSeconds));
+			                             FMath::TruncToInt(Mission.Vault * 100.f / VaultSeconds));
 			if (Mission.Vault >= VaultSeconds && Net && Net->bOffline)
 			{
 				Mission.bGetaway = true;
