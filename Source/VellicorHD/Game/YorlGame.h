@@ -169,6 +169,14 @@ public:
 	// How the game names a building to the player: its title, or its name when it has none.
 	static FString DisplayName(const FYorlBuilding& Building);
 
+	// --- Rewards and fines of the world ---
+
+	// Pays Reward for a kill by the player, counts the kill and syncs the profile; the cash and the count stop at
+	// their largest values.
+	void RewardKill(int64 Reward);
+	// Takes Fine from the cash, never below 0, and syncs the profile.
+	void PayFine(int64 Fine);
+
 	// --- Missions, spirit team and story ---
 
 	// At most three offers of the exchange (a delivery, a hit, and a heist or protection job) from the city's
@@ -223,6 +231,8 @@ private:
 	void Transact(const FString& Method, const FString& Path, TSharedPtr<FJsonObject> Body, FReplyHandler OnReply);
 	// Takes the backend's cash from a reply that holds one, keeping the local changes that still wait to be sent.
 	void TakeBackendCash(const FJsonObject& Reply);
+	// Adds Amount to Cash, stopping at the int64 bounds.
+	void AddCash(int64 Amount);
 	void StartNewProfile();
 	void ReadPlayerState(const FJsonObject& Profile);
 	void ReadOwned(const FJsonObject& Profile);

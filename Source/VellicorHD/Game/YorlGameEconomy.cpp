@@ -83,6 +83,35 @@ FString UYorlGame::DisplayName(const FYorlBuilding& Building)
 	return Building.Title.IsEmpty() ? Building.Name : Building.Title;
 }
 
+void UYorlGame::AddCash(int64 Amount)
+{
+	int64 Sum = 0;
+	if (!__builtin_add_overflow(Cash, Amount, &Sum))
+	{
+		Cash = Sum;
+	}
+	else
+	{
+		Cash = Amount > 0 ? std::numeric_limits<int64>::max() : std::numeric_limits<int64>::lowest();
+	}
+}
+
+void UYorlGame::RewardKill(int64 Reward)
+{
+	AddCash(Reward);
+	AddCapped(Kills, 1);
+	// The backend's next reply carries the cash that counts, so the reward must reach it.
+	SyncProfile();
+}
+
+void UYorlGame::PayFine(int64 Fine)
+{
+	// A fine never pays the player.
+	const int64 Taken = std::max<int64>(Fine, 0);
+	Cash = Cash > Taken ? Cash - Taken : 0;
+	SyncProfile();
+}
+
 bool UYorlGame::Owns(const FString& MapId, int32 BuildingId) const
 {
 	return Owned.Contains(MapId + "#" + FString::FromInt(BuildingId));

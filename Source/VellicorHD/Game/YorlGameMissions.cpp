@@ -414,7 +414,7 @@ void UYorlGame::AdvanceStory(int64 Reward)
 	const int32 Chapter = StoryChapter();
 	if (Reward > 0)
 	{
-		Cash += Reward;
+		AddCash(Reward);
 	}
 	Items.Add("story_chapter", Chapter + 1);
 	const TArray<FYorlChapter>& Chapters = YorlStory::Chapters();

@@ -382,3 +382,49 @@ TEST_F(YorlGameEconomyTest, TransactionsReportTheirFailure)
 	EXPECT_EQ(State.Items.FindRef("medkit"), 1);
 	EXPECT_FALSE(State.Mission.bActive);
 }
+
+// The world pays kills and takes fines through the game state, which holds the cash and the count at their bounds
+// and syncs the result to the save.
+TEST_F(YorlGameEconomyTest, KillRewardsAndFinesSaturateAndReachTheSave)
+{
+	constexpr int64 MostCash = std::numeric_limits<int64>::max();
+	constexpr int32 MostKills = std::numeric_limits<int32>::max();
+	struct FCase
+	{
+		int64 Cash;
+		int32 Kills;
+		bool bFine;
+		int64 Amount;
+		int64 CashAfter;
+		int32 KillsAfter;
+	};
+	const FCase Cases[] = {
+	    {100000, 0, false, 400, 100400, 1},
+	    {MostCash - 10, 7, false, 400, MostCash, 8},
+	    {100000, MostKills, false, 5, 100005, MostKills},
+	    {100000, 3, true, 2500, 97500, 3},
+	    {30, 0, true, 50, 0, 0},
+	    {100, 0, true, -500, 100, 0},
+	    {-5, 0, true, MostCash, 0, 0},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << Case.Cash << (Case.bFine ? " fined " : " rewarded ") << Case.Amount);
+		Play();
+		UYorlGame& State = *Game();
+		State.Cash = Case.Cash;
+		State.Kills = Case.Kills;
+		if (Case.bFine)
+		{
+			State.PayFine(Case.Amount);
+		}
+		else
+		{
+			State.RewardKill(Case.Amount);
+		}
+		EXPECT_EQ(State.Cash, Case.CashAfter);
+		EXPECT_EQ(State.Kills, Case.KillsAfter);
+		Tick();
+		EXPECT_EQ(SavedCash(), static_cast<double>(Case.CashAfter));
+	}
+}
