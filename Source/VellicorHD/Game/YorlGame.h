@@ -160,7 +160,8 @@ public:
 	void TradeShares(const FString& Ticker, int32 Quantity, bool bBuy, FOperationDone Done);
 	void RobTill(const FString& MapId, const FYorlBuilding& Building, FVector2D Position, FOperationDone Done);
 	void Mug(const FString& MapId, int64 NpcId, FVector2D Position, FOperationDone Done);
-	// Sells every item held except aircraft, the story flags and the spirit team.
+	// Offers every item held except aircraft, the story flags and the spirit team. The backend buys what its copy
+	// of the profile holds and names the counts it bought under "sold"; those, and only those, leave Items.
 	void SellLoot(FOperationDone Done);
 	// Whether Owned holds the building as map id + "#" + building id.
 	bool Owns(const FString& MapId, int32 BuildingId) const;
@@ -239,7 +240,7 @@ private:
 	void RebuildTeam();
 	// Rewrites the "team_" entries of Items from Team.
 	void WriteTeamEntries();
-	void RemoveSold(const FJsonObject& Goods);
+	void RemoveSold(const FJsonObject& SoldCounts);
 	void DropMission();
 	void ClaimMission(const FString& MapId, FVector2D Position);
 	void OnMissionClaimed(bool bOk, const TSharedPtr<FJsonObject>& Reply);

@@ -404,14 +404,14 @@ void UYorlGame::SellLoot(FOperationDone Done)
 	TSharedRef<FJsonObject> Body = MakeShared<FJsonObject>();
 	Body->SetObjectField("items", Goods);
 	Transact("POST", "/tx/earn/sell-items", Body,
-	         [this, Goods, Done = std::move(Done)](bool bOk, int32, TSharedPtr<FJsonObject> Reply)
+	         [this, Done = std::move(Done)](bool bOk, int32, TSharedPtr<FJsonObject> Reply)
 	         {
 		         if (!bOk || !Reply)
 		         {
 			         return Report(Done, false, "THEY WON'T BUY THAT");
 		         }
 		         TakeBackendCash(*Reply);
-		         RemoveSold(*Goods);
+		         RemoveSold(*Reply->GetObjectField("sold"));
 		         LoadProfile();
 		         const FString Take = "+" + Money(TakeOf(*Reply));
 		         Feed("SOLD THE HAUL  " + Take);
@@ -419,11 +419,12 @@ void UYorlGame::SellLoot(FOperationDone Done)
 	         });
 }
 
-// The goods leave Items as soon as the sale is answered, so that no sync sent before the profile reload can
-// hand them back.
-void UYorlGame::RemoveSold(const FJsonObject& Goods)
+// What the backend sold leaves Items as soon as the sale is answered, so that no sync sent before the profile
+// reload can hand it back; and only that leaves, so that an item the backend's copy did not hold yet (bought
+// while a sync waited) stays, unpaid.
+void UYorlGame::RemoveSold(const FJsonObject& SoldCounts)
 {
-	for (const TPair<FString, TSharedPtr<FJsonValue>>& Sold : Goods.Values)
+	for (const TPair<FString, TSharedPtr<FJsonValue>>& Sold : SoldCounts.Values)
 	{
 		int32* Count = Items.Find(Sold.Key);
 		if (!Count)

@@ -428,3 +428,54 @@ TEST_F(YorlGameEconomyTest, KillRewardsAndFinesSaturateAndReachTheSave)
 		EXPECT_EQ(SavedCash(), static_cast<double>(Case.CashAfter));
 	}
 }
+
+// A sale answered while a sync still waits for another transaction: the backend buys only what its copy holds, and
+// exactly that leaves the inventory, so no item goes unpaid and no pay comes without its item.
+TEST_F(YorlGameEconomyTest, TheHaulSoldWhileASyncWaitsPaysForWhatLeaves)
+{
+	struct FCase
+	{
+		const char* Name;
+		const char* SavedItems;
+		// A till robbery and a medkit bought in the frame of the sale.
+		bool bBuyDuringRobbery;
+		int64 Paid;
+		int32 MedkitsLeft;
+	};
+	const FCase Cases[] = {
+	    {"bought while the robbery waits", "{}", true, 0, 1},
+	    {"one more bought while the robbery waits", R"({"medkit":2})", true, 500, 1},
+	    {"nothing waits", R"({"medkit":2})", false, 500, 0},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		std::string Save = StartSave;
+		Save.replace(Save.find("\"items\":{}"), 10, std::string("\"items\":") + Case.SavedItems);
+		Play(Save);
+		UYorlGame& State = *Game();
+		FOutcome Robbed, Bought, Haul;
+		int64 Spent = 0;
+		if (Case.bBuyDuringRobbery)
+		{
+			State.RobTill(StartCity, Building(StartCity, GunShop), FVector2D(30, 70), Into(Robbed));
+			State.BuyItem("medkit", Into(Bought));
+			ASSERT_TRUE(Bought.bOk);
+			Spent = 250;
+		}
+		State.SellLoot(Into(Haul));
+		for (int32 Round = 0; Round < 4; ++Round)
+		{
+			Tick();
+		}
+		const int64 Till = AmountIn(Robbed.Message);
+		EXPECT_EQ(Haul.Message, "SOLD  +" + UYorlGame::Money(Case.Paid));
+		EXPECT_EQ(State.Items.FindRef("medkit"), Case.MedkitsLeft);
+		EXPECT_EQ(State.Cash, 100000 + Till - Spent + Case.Paid);
+		EXPECT_EQ(SavedCash(), static_cast<double>(State.Cash));
+		EXPECT_EQ(SavedProfile()->GetObjectField("items")->GetNumberField("medkit"), Case.MedkitsLeft);
+		Restart();
+		EXPECT_EQ(Game()->Items.FindRef("medkit"), Case.MedkitsLeft);
+		EXPECT_EQ(Game()->Cash, 100000 + Till - Spent + Case.Paid);
+	}
+}
