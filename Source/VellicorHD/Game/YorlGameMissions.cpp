@@ -199,7 +199,7 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 	                                                    [&NpcIds](int64 Id) { return NpcIds.Contains(Id); }));
 	const float Distance = DistanceTo(Position, Mission.Dest.X, Mission.Dest.Y);
 	const int32 Metres = FMath::TruncToInt(Distance * 0.0625f);
-	// Targets, guards and the vault exist only in the mission's own city: elsewhere none of them can be done.
+	// Targets, guards, the vault and the delivery's destination exist only in the mission's own city.
 	const bool bInMissionCity = MapId == Mission.MapId;
 	bool bDone = false;
 	if (Mission.Kind == "delivery")
@@ -215,7 +215,8 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 		}
 		StatusLine =
 		    FString::Printf("%s  ·  %dm  ·  %ds", Mission.Title, Metres, FMath::TruncToInt(Mission.Deadline - Now));
-		bDone = Distance < ArriveRadius;
+		// The same map coordinates in another city are somewhere else.
+		bDone = bInMissionCity && Distance < ArriveRadius;
 	}
 	else if (Mission.Kind == "heist")
 	{
@@ -241,8 +242,9 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 				Feed("THE VAULT IS OPEN - NOW GET AWAY");
 			}
 		}
-		const bool bPoliceOnTail = Mission.bGetaway && Net && Net->Wanted > 0;
-		bDone = bInMissionCity && Left == 0 && Mission.Vault >= VaultSeconds && !bPoliceOnTail;
+		// Once the vault is open only the police matter, wherever the player has run to.
+		const bool bPoliceOnTail = Net && Net->Wanted > 0;
+		bDone = Mission.bGetaway ? !bPoliceOnTail : bInMissionCity && Left == 0 && Mission.Vault >= VaultSeconds;
 	}
 	else
 	{

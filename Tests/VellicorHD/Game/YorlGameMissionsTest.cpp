@@ -19,8 +19,9 @@ protected:
 		ASSERT_TRUE(Game()->Mission.bActive);
 	}
 
-	// One frame of mission logic and the backend's answers to what it sent.
-	void Frame(FVector2D Position, std::initializer_list<int64> Present = {}, float DeltaTime = 0.1f)
+	// One frame of mission logic in the city MapId and the backend's answers to what it sent.
+	void FrameIn(const FString& MapId, FVector2D Position, std::initializer_list<int64> Present = {},
+	             float DeltaTime = 0.1f)
 	{
 		TSet<int64> Snapshot;
 		for (const int64 Id : Present)
@@ -28,8 +29,14 @@ protected:
 			Snapshot.Add(Id);
 		}
 		Advance(DeltaTime);
-		Game()->TickMission(DeltaTime, Game()->Mission.MapId, Position, Snapshot);
+		Game()->TickMission(DeltaTime, MapId, Position, Snapshot);
 		Tick();
+	}
+
+	// One frame in the mission's own city.
+	void Frame(FVector2D Position, std::initializer_list<int64> Present = {}, float DeltaTime = 0.1f)
+	{
+		FrameIn(Game()->Mission.MapId, Position, Present, DeltaTime);
 	}
 
 	static FYorlMission Offer(const char* Kind, FVector2D Dest, int64 Payout)
@@ -156,9 +163,10 @@ TEST_F(YorlGameMissionsTest, HitsAndProtectionClaimOnceTheTargetsAreGone)
 	}
 }
 
+// The destination's map coordinates in another city are not the destination: nothing there is done.
 TEST_F(YorlGameMissionsTest, AwayFromTheMissionCityNothingIsDone)
 {
-	for (const char* Kind : {"hit", "protection", "heist"})
+	for (const char* Kind : {"hit", "protection", "heist", "delivery"})
 	{
 		SCOPED_TRACE(Kind);
 		Play();
@@ -167,9 +175,7 @@ TEST_F(YorlGameMissionsTest, AwayFromTheMissionCityNothingIsDone)
 		State.Mission.NpcIds = {900001};
 		for (int32 Step = 0; Step < 100; ++Step)
 		{
-			Advance(0.2);
-			State.TickMission(0.2f, "elsewhere", FVector2D(1000, 0), TSet<int64>());
-			Tick();
+			FrameIn("elsewhere", FVector2D(1000, 0), {}, 0.2f);
 		}
 		EXPECT_TRUE(State.Mission.bActive);
 		EXPECT_FALSE(State.Mission.bClaimed);
@@ -240,6 +246,28 @@ TEST_F(YorlGameMissionsTest, AHeistCracksTheVaultAndClaimsOnceThePoliceAreLost)
 	EXPECT_FALSE(State.Mission.bActive);
 	EXPECT_EQ(Crimes.Num(), 1);
 	EXPECT_EQ(State.Cash, 190000);
+}
+
+// The getaway of an open vault ends when the police are lost, in the heist's city or any other.
+TEST_F(YorlGameMissionsTest, AnOpenVaultIsClaimedOnceThePoliceAreLostInAnyCity)
+{
+	for (const char* LostIn : {"nowhere", "elsewhere"})
+	{
+		SCOPED_TRACE(LostIn);
+		Play();
+		Take(Offer("heist", FVector2D(1000, 0), 90000));
+		UYorlGame& State = *Game();
+		State.Mission.Vault = 12.f;
+		State.Mission.bGetaway = true;
+		Net()->Wanted = 3;
+		FrameIn(LostIn, FVector2D(3000, 0));
+		EXPECT_EQ(State.StatusLine, State.Mission.Title + "  ·  GETAWAY - LOSE THE POLICE");
+		EXPECT_TRUE(State.Mission.bActive);
+		Net()->Wanted = 0;
+		FrameIn(LostIn, FVector2D(3000, 0));
+		EXPECT_FALSE(State.Mission.bActive);
+		EXPECT_EQ(State.Cash, 190000);
+	}
 }
 
 TEST_F(YorlGameMissionsTest, AbandoningEndsTheMissionHereAndAtTheBackend)
