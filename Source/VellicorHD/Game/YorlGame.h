@@ -188,8 +188,19 @@ public:
 	// Drops the active mission, if any.
 	void AbandonMission();
 	// The per-frame mission logic: the status line, deadlines, the heist's vault and getaway, and the claim once
-	// the mission is done. NpcIds are the NPCs of the current world snapshot.
+	// the mission is done. NpcIds are the NPCs of the current world snapshot. A hit, protection job or heist
+	// counts its characters as dealt with only once the local world has spawned them (BeginMissionCast) and
+	// reported every listed one defeated: characters that no level has spawned yet, or that a level left behind
+	// alive, never count as done.
 	void TickMission(float DeltaTime, const FString& MapId, FVector2D Position, const TSet<int64>& NpcIds);
+	// The local world spawns the active mission's characters anew: the list of those to defeat and the record of
+	// which fell start empty, and the mission counts as cast.
+	void BeginMissionCast();
+	// The local world spawned a character of the active mission that must be defeated.
+	void ListMissionNpc(int64 NpcId);
+	// The local world found a listed character of the active mission fallen in the level that spawned it. Ids that
+	// are not listed are ignored.
+	void MissionNpcDefeated(int64 NpcId);
 	// Adds a caught spirit at level 1; false when the team already has three.
 	bool AddToTeam(const FString& SpiritId);
 	// Adds experience to the member at Position; a level is gained at Level * 12 (at most 1000, the most a saved
@@ -242,6 +253,8 @@ private:
 	void WriteTeamEntries();
 	void RemoveSold(const FJsonObject& SoldCounts);
 	void DropMission();
+	// The mission's characters were spawned and every listed one was reported defeated.
+	bool IsMissionCastDefeated() const;
 	void ClaimMission(const FString& MapId, FVector2D Position);
 	void OnMissionClaimed(bool bOk, const TSharedPtr<FJsonObject>& Reply);
 

@@ -156,6 +156,8 @@ void UYorlGame::TakeMission(const FYorlMission& Offer, FOperationDone Done)
 		     Mission.MissionId = Reply->GetStringField("missionId");
 		     Reply->TryGetNumberField("payout", Mission.Payout);
 		     Mission.NpcIds.Empty();
+		     Mission.bCast = false;
+		     Mission.Defeated.Empty();
 		     for (const TSharedPtr<FJsonValue>& Id : Reply->GetArrayField("npcIds"))
 		     {
 			     int64 NpcId = 0;
@@ -201,6 +203,7 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 	const int32 Metres = FMath::TruncToInt(Distance * 0.0625f);
 	// Targets, guards, the vault and the delivery's destination exist only in the mission's own city.
 	const bool bInMissionCity = MapId == Mission.MapId;
+	const bool bCastDefeated = bInMissionCity && IsMissionCastDefeated();
 	bool bDone = false;
 	if (Mission.Kind == "delivery")
 	{
@@ -231,8 +234,8 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 		}
 		else
 		{
-			const bool bAtVault = bInMissionCity && Distance < ArriveRadius;
-			Mission.Vault = bAtVault ? Mission.Vault + DeltaTime : std::max(Mission.Vault - DeltaTime, 0.f);
+			const bool bCracking = bCastDefeated && Distance < ArriveRadius;
+			Mission.Vault = bCracking ? Mission.Vault + DeltaTime : std::max(Mission.Vault - DeltaTime, 0.f);
 			StatusLine = FString::Printf("%s  ·  CRACKING THE VAULT %d%%", Mission.Title,
 			                             FMath::TruncToInt(Mission.Vault * 100.f / VaultSeconds));
 			if (Mission.Vault >= VaultSeconds && Net && Net->bOffline)
@@ -244,18 +247,44 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 		}
 		// Once the vault is open only the police matter, wherever the player has run to.
 		const bool bPoliceOnTail = Net && Net->Wanted > 0;
-		bDone = Mission.bGetaway ? !bPoliceOnTail : bInMissionCity && Left == 0 && Mission.Vault >= VaultSeconds;
+		bDone = Mission.bGetaway ? !bPoliceOnTail : bCastDefeated && Left == 0 && Mission.Vault >= VaultSeconds;
 	}
 	else
 	{
 		const FString Progress =
 		    Left > 0 ? FString::Printf("%d LEFT  ·  %dm", Left, Metres) : FString("DONE - GET CLEAR");
 		StatusLine = FString::Printf("%s  ·  %s", Mission.Title, Progress);
-		bDone = bInMissionCity && Left == 0 && Now - Mission.StartedAt > ClaimAfter;
+		bDone = bCastDefeated && Left == 0 && Now - Mission.StartedAt > ClaimAfter;
 	}
 	if (bDone && !Mission.bClaimed)
 	{
 		ClaimMission(MapId, Position);
+	}
+}
+
+bool UYorlGame::IsMissionCastDefeated() const
+{
+	return Mission.bCast && std::all_of(Mission.NpcIds.begin(), Mission.NpcIds.end(),
+	                                    [this](int64 Id) { return Mission.Defeated.Contains(Id); });
+}
+
+void UYorlGame::BeginMissionCast()
+{
+	Mission.NpcIds.Empty();
+	Mission.Defeated.Empty();
+	Mission.bCast = true;
+}
+
+void UYorlGame::ListMissionNpc(int64 NpcId)
+{
+	Mission.NpcIds.Add(NpcId);
+}
+
+void UYorlGame::MissionNpcDefeated(int64 NpcId)
+{
+	if (Mission.NpcIds.Contains(NpcId))
+	{
+		Mission.Defeated.Add(NpcId);
 	}
 }
 

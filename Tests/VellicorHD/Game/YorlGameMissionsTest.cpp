@@ -1,6 +1,7 @@
 #include "RecordingHttpTransport.h"
 #include "YorlGameOpsFixture.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace
@@ -33,10 +34,28 @@ protected:
 		Tick();
 	}
 
-	// One frame in the mission's own city.
+	// One frame in the mission's own city, whose local world reports the listed characters missing from its
+	// snapshot as defeated.
 	void Frame(FVector2D Position, std::initializer_list<int64> Present = {}, float DeltaTime = 0.1f)
 	{
+		for (const int64 Id : TArray<int64>(Game()->Mission.NpcIds))
+		{
+			if (std::find(Present.begin(), Present.end(), Id) == Present.end())
+			{
+				Game()->MissionNpcDefeated(Id);
+			}
+		}
 		FrameIn(Game()->Mission.MapId, Position, Present, DeltaTime);
+	}
+
+	// The local world's part: it spawns the mission's characters and lists those to defeat.
+	void Cast(std::initializer_list<int64> Listed)
+	{
+		Game()->BeginMissionCast();
+		for (const int64 Id : Listed)
+		{
+			Game()->ListMissionNpc(Id);
+		}
 	}
 
 	static FYorlMission Offer(const char* Kind, FVector2D Dest, int64 Payout)
@@ -149,7 +168,7 @@ TEST_F(YorlGameMissionsTest, HitsAndProtectionClaimOnceTheTargetsAreGone)
 		Play();
 		Take(Offer(Kind, FVector2D(1000, 0), 20000));
 		UYorlGame& State = *Game();
-		State.Mission.NpcIds = {900001, 900002};
+		Cast({900001, 900002});
 		Frame(FVector2D(0, 0), {900001, 900002, 900003});
 		EXPECT_EQ(State.StatusLine, FString::Printf("%s  ·  2 LEFT  ·  62m", State.Mission.Title));
 		Frame(FVector2D(0, 0), {900002});
@@ -158,6 +177,43 @@ TEST_F(YorlGameMissionsTest, HitsAndProtectionClaimOnceTheTargetsAreGone)
 		EXPECT_EQ(State.StatusLine, FString::Printf("%s  ·  DONE - GET CLEAR", State.Mission.Title));
 		EXPECT_TRUE(State.Mission.bActive);
 		Frame(FVector2D(0, 0), {}, 1.f);
+		EXPECT_FALSE(State.Mission.bActive);
+		EXPECT_EQ(State.Cash, 120000);
+	}
+}
+
+// Characters that no level has spawned yet, or that a level left behind alive, are not dealt with: a hit or
+// protection job taken in another city, or left there, is not claimed back in its own city until the city's
+// simulation has spawned its characters and they fell.
+TEST_F(YorlGameMissionsTest, OnlyCharactersSpawnedAndFallenFinishAJob)
+{
+	struct FCase
+	{
+		const char* Kind;
+		bool bLeftAlive;
+	};
+	const FCase Cases[] = {{"hit", false}, {"hit", true}, {"protection", false}, {"protection", true}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << Case.Kind << (Case.bLeftAlive ? ", left alive" : ", never spawned"));
+		Play();
+		Take(Offer(Case.Kind, FVector2D(1000, 0), 20000));
+		UYorlGame& State = *Game();
+		if (Case.bLeftAlive)
+		{
+			Cast({900001});
+		}
+		for (int32 Step = 0; Step < 60; ++Step)
+		{
+			FrameIn("nowhere", FVector2D(0, 0), {}, 0.2f);
+		}
+		EXPECT_TRUE(State.Mission.bActive);
+		EXPECT_EQ(State.Cash, 100000);
+
+		Cast({900005});
+		Frame(FVector2D(0, 0), {900005});
+		EXPECT_TRUE(State.Mission.bActive);
+		Frame(FVector2D(0, 0));
 		EXPECT_FALSE(State.Mission.bActive);
 		EXPECT_EQ(State.Cash, 120000);
 	}
@@ -172,7 +228,7 @@ TEST_F(YorlGameMissionsTest, AwayFromTheMissionCityNothingIsDone)
 		Play();
 		Take(Offer(Kind, FVector2D(1000, 0), 20000));
 		UYorlGame& State = *Game();
-		State.Mission.NpcIds = {900001};
+		Cast({900001});
 		for (int32 Step = 0; Step < 100; ++Step)
 		{
 			FrameIn("elsewhere", FVector2D(1000, 0), {}, 0.2f);
@@ -189,6 +245,7 @@ TEST_F(YorlGameMissionsTest, ARefusedClaimIsSentAgainAndOnlyOneIsInFlight)
 	Play();
 	Take(Offer("hit", FVector2D(1000, 0), 20000));
 	UYorlGame& State = *Game();
+	Cast({});
 	State.Mission.MissionId = "NOT-THE-RUNNING-ONE";
 	Advance(6.0);
 	State.TickMission(0.1f, "nowhere", FVector2D(0, 0), TSet<int64>());
@@ -219,7 +276,10 @@ TEST_F(YorlGameMissionsTest, AHeistCracksTheVaultAndClaimsOnceThePoliceAreLost)
 	Take(Offer("heist", FVector2D(1000, 0), 90000));
 	UYorlGame& State = *Game();
 	const FString& Title = State.Mission.Title;
-	State.Mission.NpcIds = {900010};
+	// Until the city's simulation has spawned the guards, the vault does not give.
+	Frame(FVector2D(1000, 0), {}, 1.f);
+	EXPECT_EQ(State.Mission.Vault, 0.f);
+	Cast({900010});
 	Frame(FVector2D(1000, 0), {900010});
 	EXPECT_EQ(State.StatusLine, Title + "  ·  1 GUARDS LEFT");
 
