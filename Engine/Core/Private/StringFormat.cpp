@@ -1,5 +1,7 @@
 #include "UnrealString.h"
 
+#include "UnrealMathUtility.h"
+
 #include <cstdio>
 #include <string>
 
@@ -67,7 +69,7 @@ int64 AsSigned(const FFormatArg& Arg)
 	switch (Arg.Kind)
 	{
 	case FFormatArg::EKind::Floating:
-		return static_cast<int64>(Arg.Floating);
+		return FMath::SaturatingCast<int64>(Arg.Floating);
 	case FFormatArg::EKind::Text:
 		return FCString::Atoi64(Arg.Text);
 	default:

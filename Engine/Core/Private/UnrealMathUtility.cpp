@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <limits>
 
 namespace
 {
@@ -73,17 +72,6 @@ double Fade(double T)
 	return T * T * T * (T * (T * 6.0 - 15.0) + 10.0);
 }
 } // namespace
-
-int32 FMath::TruncToInt(double X)
-{
-	if (std::isnan(X))
-	{
-		return 0;
-	}
-	constexpr double Lowest = std::numeric_limits<int32>::min();
-	constexpr double Highest = std::numeric_limits<int32>::max();
-	return static_cast<int32>(Clamp(X, Lowest, Highest));
-}
 
 float FMath::SmoothStep(float A, float B, float X)
 {

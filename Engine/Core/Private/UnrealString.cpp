@@ -1,6 +1,7 @@
 #include "UnrealString.h"
 
 #include "Crc.h"
+#include "UnrealMathUtility.h"
 
 #include <algorithm>
 #include <cctype>
@@ -535,4 +536,9 @@ int64 FCString::Atoi64(const char* Text)
 double FCString::Atod(const char* Text)
 {
 	return Text ? std::strtod(Text, nullptr) : 0.0;
+}
+
+float FCString::Atof(const char* Text)
+{
+	return FMath::SaturatingCast<float>(Atod(Text));
 }

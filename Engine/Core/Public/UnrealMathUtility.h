@@ -3,6 +3,7 @@
 #include "CoreTypes.h"
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 struct FVector;
@@ -96,8 +97,32 @@ struct FMath
 		return Y == T(0) ? T(0) : std::fmod(X, Y);
 	}
 
-	// Conversions to whole numbers saturate at the int32 range; not-a-number gives 0.
-	static int32 TruncToInt(double X);
+	// X as the number type T, defined for every input: whole types truncate toward zero, a value beyond T's range
+	// (an infinity too) gives T's nearest bound, and not-a-number gives 0. Every conversion of a double to another
+	// number type goes through here, so that none meets the undefined behaviour of a plain cast out of range.
+	template <typename T>
+	static T SaturatingCast(double X)
+	{
+		static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, "SaturatingCast makes numbers only");
+		if (std::isnan(X))
+		{
+			return T(0);
+		}
+		using FLimits = std::numeric_limits<T>;
+		const double Value = std::is_floating_point_v<T> ? X : std::trunc(X);
+		if (Value <= static_cast<double>(FLimits::lowest()))
+		{
+			return FLimits::lowest();
+		}
+		if (Value >= static_cast<double>(FLimits::max()))
+		{
+			return FLimits::max();
+		}
+		return static_cast<T>(Value);
+	}
+
+	// Conversions to int32 as SaturatingCast makes them.
+	static int32 TruncToInt(double X) { return SaturatingCast<int32>(X); }
 	static int32 FloorToInt(double X) { return TruncToInt(std::floor(X)); }
 	static int32 CeilToInt(double X) { return TruncToInt(std::ceil(X)); }
 	// Halves round up: 2.5 gives 3, -2.5 gives -2.

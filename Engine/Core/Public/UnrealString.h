@@ -132,12 +132,13 @@ inline FString LexToString(const FString& Text)
 }
 
 // C-string number parsing: leading blanks skipped, conversion stops at the first bad character, 0 when none.
+// Numbers beyond the type's range read as its nearest bound.
 struct FCString
 {
 	static int32 Atoi(const char* Text);
 	static int64 Atoi64(const char* Text);
 	static double Atod(const char* Text);
-	static float Atof(const char* Text) { return static_cast<float>(Atod(Text)); }
+	static float Atof(const char* Text);
 };
 
 #include "StringFormat.h"

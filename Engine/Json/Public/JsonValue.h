@@ -3,9 +3,7 @@
 #include "CoreMinimal.h"
 #include "JsonTypes.h"
 
-#include <cmath>
 #include <concepts>
-#include <limits>
 
 class FJsonObject;
 
@@ -13,32 +11,6 @@ class FJsonObject;
 template <typename NumberType>
 concept CJsonNumberTarget = std::floating_point<NumberType> ||
     (std::integral<NumberType> && !std::same_as<NumberType, bool>);
-
-// Narrows a JSON number to NumberType: integers are truncated toward zero, and a number outside the type's range
-// reads as the type's nearest bound. NaN and infinities give false and leave OutNumber unchanged.
-template <CJsonNumberTarget NumberType>
-bool ConvertJsonNumber(double Number, NumberType& OutNumber)
-{
-	if (!std::isfinite(Number))
-	{
-		return false;
-	}
-	using FLimits = std::numeric_limits<NumberType>;
-	const double Value = std::floating_point<NumberType> ? Number : std::trunc(Number);
-	if (Value <= static_cast<double>(FLimits::lowest()))
-	{
-		OutNumber = FLimits::lowest();
-	}
-	else if (Value >= static_cast<double>(FLimits::max()))
-	{
-		OutNumber = FLimits::max();
-	}
-	else
-	{
-		OutNumber = static_cast<NumberType>(Value);
-	}
-	return true;
-}
 
 // One JSON value. The TryGet functions give false and leave their output unchanged when the value is of another
 // type; the As functions give a default (empty, 0, false, an empty array or object) instead.
@@ -50,11 +22,18 @@ public:
 	const EJson Type;
 
 	virtual bool TryGetString(FString&) const { return false; }
+	// A number converted as FMath::SaturatingCast does: whole types truncate toward zero, values beyond the
+	// type's range read as its nearest bound, and not-a-number (which only code can store) reads as 0.
 	template <CJsonNumberTarget NumberType>
 	bool TryGetNumber(NumberType& OutNumber) const
 	{
 		double Number = 0.0;
-		return TryGetDouble(Number) && ConvertJsonNumber(Number, OutNumber);
+		if (!TryGetDouble(Number))
+		{
+			return false;
+		}
+		OutNumber = FMath::SaturatingCast<NumberType>(Number);
+		return true;
 	}
 	virtual bool TryGetBool(bool&) const { return false; }
 	virtual bool TryGetArray(const TArray<TSharedPtr<FJsonValue>>*&) const { return false; }

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 YORL_CLASS(UYorlLocal, UGameInstanceSubsystem, "/Script/VellicorHD", "YorlLocal");
 
@@ -95,10 +94,7 @@ FString WriteCondensed(const TSharedPtr<FJsonObject>& Object)
 // overflowing sum gives); NaN is 0.
 int64 Whole(double Number)
 {
-	int64 Amount = 0;
-	ConvertJsonNumber(std::clamp(Number, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()),
-	                  Amount);
-	return Amount;
+	return FMath::SaturatingCast<int64>(Number);
 }
 
 // The array under Field, or an empty one when the field is missing or holds something else.
@@ -485,6 +481,8 @@ UYorlLocal::FOutcome UYorlLocal::SellItems(const FRequest& Request)
 {
 	const TSharedPtr<FJsonObject> Items = SaveData->GetObjectField("items");
 	const TSharedPtr<FJsonObject> Offered = Request.Body.GetObjectField("items");
+	// What left the save, so that the game removes exactly that and no more.
+	TSharedRef<FJsonObject> SoldCounts = MakeShared<FJsonObject>();
 	double Total = 0.0;
 	for (const TPair<FString, TSharedPtr<FJsonValue>>& Entry : Offered->Values)
 	{
@@ -505,6 +503,7 @@ UYorlLocal::FOutcome UYorlLocal::SellItems(const FRequest& Request)
 			Price = Found == Defs.end() ? 50.0 : static_cast<double>(Found->Price);
 		}
 		Total += std::trunc(Price * Sold);
+		SoldCounts->SetNumberField(Entry.Key, Sold);
 		if (Sold >= Held)
 		{
 			Items->RemoveField(Entry.Key);
@@ -518,6 +517,7 @@ UYorlLocal::FOutcome UYorlLocal::SellItems(const FRequest& Request)
 	Credit(Take);
 	TSharedRef<FJsonObject> Answer = Reply(true, FString());
 	Answer->SetNumberField("take", static_cast<double>(Take));
+	Answer->SetObjectField("sold", SoldCounts);
 	return FOutcome::Saved(Answer);
 }
 

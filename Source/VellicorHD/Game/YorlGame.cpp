@@ -14,7 +14,6 @@
 #include "YorlJsonNumbers.h"
 
 #include <cmath>
-#include <limits>
 
 YORL_CLASS(UYorlGame, UGameInstanceSubsystem, "/Script/VellicorHD", "YorlGame");
 
@@ -52,17 +51,6 @@ TSharedPtr<FJsonObject> ObjectOf(const TSharedPtr<FJsonValue>& Value)
 		return Value->AsObject();
 	}
 	return MakeShared<FJsonObject>();
-}
-
-// A number converted to NumberType: integers truncated toward zero, values out of range (infinities too) held
-// at the bound of their sign.
-template <CJsonNumberTarget NumberType>
-NumberType Saturated(double Value)
-{
-	NumberType Result =
-	    Value > 0.0 ? std::numeric_limits<NumberType>::max() : std::numeric_limits<NumberType>::lowest();
-	ConvertJsonNumber(Value, Result);
-	return Result;
 }
 
 // Calls Visit with the key and the object of every entry of the table that Root holds under Key, in file order.
@@ -137,7 +125,7 @@ FYorlWeapon ReadWeapon(const FString& Id, const FJsonObject& Object)
 	Weapon.Name = Object.GetStringField("name");
 	Weapon.Cost = NumberField<int64>(Object, "cost");
 	Weapon.AmmoMax = NumberField<int32>(Object, "ammoMax");
-	Weapon.Dmg = Saturated<float>(std::trunc(NumberField<double>(Object, "dmg")));
+	Weapon.Dmg = FMath::SaturatingCast<float>(std::trunc(NumberField<double>(Object, "dmg")));
 	return Weapon;
 }
 
@@ -161,7 +149,7 @@ FYorlCarModel ReadCarModel(const FString& Id, const FJsonObject& Object)
 	Model.Price = NumberField<int64>(Object, "price");
 	if (Model.Price < 1)
 	{
-		Model.Price = Saturated<int64>(2.0 * NumberField<double>(Object, "sellValue"));
+		Model.Price = FMath::SaturatingCast<int64>(2.0 * NumberField<double>(Object, "sellValue"));
 	}
 	Model.Accel = NumberField<int32>(Object, "accel");
 	Model.MaxSpeed = NumberField<int32>(Object, "maxSpeed");

@@ -160,7 +160,8 @@ public:
 	void TradeShares(const FString& Ticker, int32 Quantity, bool bBuy, FOperationDone Done);
 	void RobTill(const FString& MapId, const FYorlBuilding& Building, FVector2D Position, FOperationDone Done);
 	void Mug(const FString& MapId, int64 NpcId, FVector2D Position, FOperationDone Done);
-	// Sells every item held except aircraft, the story flags and the spirit team.
+	// Offers every item held except aircraft, the story flags and the spirit team. The backend buys what its copy
+	// of the profile holds and names the counts it bought under "sold"; those, and only those, leave Items.
 	void SellLoot(FOperationDone Done);
 	// Whether Owned holds the building as map id + "#" + building id.
 	bool Owns(const FString& MapId, int32 BuildingId) const;
@@ -168,6 +169,14 @@ public:
 	static FString Money(int64 Amount);
 	// How the game names a building to the player: its title, or its name when it has none.
 	static FString DisplayName(const FYorlBuilding& Building);
+
+	// --- Rewards and fines of the world ---
+
+	// Pays Reward for a kill by the player, counts the kill and syncs the profile; the cash and the count stop at
+	// their largest values.
+	void RewardKill(int64 Reward);
+	// Takes Fine from the cash, never below 0, and syncs the profile.
+	void PayFine(int64 Fine);
 
 	// --- Missions, spirit team and story ---
 
@@ -179,8 +188,19 @@ public:
 	// Drops the active mission, if any.
 	void AbandonMission();
 	// The per-frame mission logic: the status line, deadlines, the heist's vault and getaway, and the claim once
-	// the mission is done. NpcIds are the NPCs of the current world snapshot.
+	// the mission is done. NpcIds are the NPCs of the current world snapshot. A hit, protection job or heist
+	// counts its characters as dealt with only once the local world has spawned them (BeginMissionCast) and
+	// reported every listed one defeated: characters that no level has spawned yet, or that a level left behind
+	// alive, never count as done.
 	void TickMission(float DeltaTime, const FString& MapId, FVector2D Position, const TSet<int64>& NpcIds);
+	// The local world spawns the active mission's characters anew: the list of those to defeat and the record of
+	// which fell start empty, and the mission counts as cast.
+	void BeginMissionCast();
+	// The local world spawned a character of the active mission that must be defeated.
+	void ListMissionNpc(int64 NpcId);
+	// The local world found a listed character of the active mission fallen in the level that spawned it. Ids that
+	// are not listed are ignored.
+	void MissionNpcDefeated(int64 NpcId);
 	// Adds a caught spirit at level 1; false when the team already has three.
 	bool AddToTeam(const FString& SpiritId);
 	// Adds experience to the member at Position; a level is gained at Level * 12 (at most 1000, the most a saved
@@ -223,14 +243,18 @@ private:
 	void Transact(const FString& Method, const FString& Path, TSharedPtr<FJsonObject> Body, FReplyHandler OnReply);
 	// Takes the backend's cash from a reply that holds one, keeping the local changes that still wait to be sent.
 	void TakeBackendCash(const FJsonObject& Reply);
+	// Adds Amount to Cash, stopping at the int64 bounds.
+	void AddCash(int64 Amount);
 	void StartNewProfile();
 	void ReadPlayerState(const FJsonObject& Profile);
 	void ReadOwned(const FJsonObject& Profile);
 	void RebuildTeam();
 	// Rewrites the "team_" entries of Items from Team.
 	void WriteTeamEntries();
-	void RemoveSold(const FJsonObject& Goods);
+	void RemoveSold(const FJsonObject& SoldCounts);
 	void DropMission();
+	// The mission's characters were spawned and every listed one was reported defeated.
+	bool IsMissionCastDefeated() const;
 	void ClaimMission(const FString& MapId, FVector2D Position);
 	void OnMissionClaimed(bool bOk, const TSharedPtr<FJsonObject>& Reply);
 

@@ -4,10 +4,13 @@
 #include "PlatformTime.h"
 #include "Text.h"
 #include "YorlGame.h"
+#include "YorlJsonNumbers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+using namespace YorlJsonNumbers;
 
 namespace
 {
@@ -78,6 +81,35 @@ FString UYorlGame::Money(int64 Amount)
 FString UYorlGame::DisplayName(const FYorlBuilding& Building)
 {
 	return Building.Title.IsEmpty() ? Building.Name : Building.Title;
+}
+
+void UYorlGame::AddCash(int64 Amount)
+{
+	int64 Sum = 0;
+	if (!__builtin_add_overflow(Cash, Amount, &Sum))
+	{
+		Cash = Sum;
+	}
+	else
+	{
+		Cash = Amount > 0 ? std::numeric_limits<int64>::max() : std::numeric_limits<int64>::lowest();
+	}
+}
+
+void UYorlGame::RewardKill(int64 Reward)
+{
+	AddCash(Reward);
+	AddCapped(Kills, 1);
+	// The backend's next reply carries the cash that counts, so the reward must reach it.
+	SyncProfile();
+}
+
+void UYorlGame::PayFine(int64 Fine)
+{
+	// A fine never pays the player.
+	const int64 Taken = std::max<int64>(Fine, 0);
+	Cash = Cash > Taken ? Cash - Taken : 0;
+	SyncProfile();
 }
 
 bool UYorlGame::Owns(const FString& MapId, int32 BuildingId) const
@@ -185,7 +217,7 @@ int64 UYorlGame::CabFare(const FString& From, const FString& To, float Tiles) co
 {
 	if (From == To)
 	{
-		return static_cast<int64>(std::ceil(Tiles * 0.5f)) + 5;
+		return FMath::SaturatingCast<int64>(std::ceil(Tiles * 0.5f) + 5.0);
 	}
 	return std::max(Fare(From, To) / 2, MinIntercityCab);
 }
@@ -372,14 +404,14 @@ void UYorlGame::SellLoot(FOperationDone Done)
 	TSharedRef<FJsonObject> Body = MakeShared<FJsonObject>();
 	Body->SetObjectField("items", Goods);
 	Transact("POST", "/tx/earn/sell-items", Body,
-	         [this, Goods, Done = std::move(Done)](bool bOk, int32, TSharedPtr<FJsonObject> Reply)
+	         [this, Done = std::move(Done)](bool bOk, int32, TSharedPtr<FJsonObject> Reply)
 	         {
 		         if (!bOk || !Reply)
 		         {
 			         return Report(Done, false, "THEY WON'T BUY THAT");
 		         }
 		         TakeBackendCash(*Reply);
-		         RemoveSold(*Goods);
+		         RemoveSold(*Reply->GetObjectField("sold"));
 		         LoadProfile();
 		         const FString Take = "+" + Money(TakeOf(*Reply));
 		         Feed("SOLD THE HAUL  " + Take);
@@ -387,21 +419,26 @@ void UYorlGame::SellLoot(FOperationDone Done)
 	         });
 }
 
-// The goods leave Items as soon as the sale is answered, so that no sync sent before the profile reload can
-// hand them back.
-void UYorlGame::RemoveSold(const FJsonObject& Goods)
+// What the backend sold leaves Items as soon as the sale is answered, so that no sync sent before the profile
+// reload can hand it back; and only that leaves, so that an item the backend's copy did not hold yet (bought
+// while a sync waited) stays, unpaid.
+void UYorlGame::RemoveSold(const FJsonObject& SoldCounts)
 {
-	for (const TPair<FString, TSharedPtr<FJsonValue>>& Sold : Goods.Values)
+	for (const TPair<FString, TSharedPtr<FJsonValue>>& Sold : SoldCounts.Values)
 	{
 		int32* Count = Items.Find(Sold.Key);
 		if (!Count)
 		{
 			continue;
 		}
-		*Count -= Sold.Value ? static_cast<int32>(Sold.Value->AsNumber()) : 0;
-		if (*Count <= 0)
+		const int64 Left = int64{*Count} - NumberOf<int32>(Sold.Value);
+		if (Left <= 0)
 		{
 			Items.Remove(Sold.Key);
+		}
+		else
+		{
+			*Count = static_cast<int32>(std::min<int64>(Left, std::numeric_limits<int32>::max()));
 		}
 	}
 }

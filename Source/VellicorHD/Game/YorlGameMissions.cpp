@@ -100,11 +100,11 @@ TArray<FYorlMission> UYorlGame::MakeOffers(const FString& MapId, FVector2D Posit
 	const FYorlBuilding& DeliverTo = *Far[Pick(Far.Num())];
 	FYorlMission Delivery = MakeOffer("delivery", DeliverTo, 1);
 	const float Distance = static_cast<float>(FVector2D::Distance(Position, Delivery.Dest));
-	Delivery.Payout = static_cast<int64>(Distance * 3.5f) + 2000;
+	Delivery.Payout = FMath::SaturatingCast<int64>(std::trunc(Distance * 3.5f) + 2000.0);
 	Delivery.Title = "A PACKAGE, NO QUESTIONS";
 	Delivery.Deadline = Distance / 120.0 + 25.0;
 	Delivery.Desc =
-	    FString::Printf("Get it to %s in %ds.", DisplayName(DeliverTo), static_cast<int32>(Delivery.Deadline));
+	    FString::Printf("Get it to %s in %ds.", DisplayName(DeliverTo), FMath::TruncToInt(Delivery.Deadline));
 	Offers.Add(Delivery);
 
 	const FYorlBuilding& HitAt = *Far[Pick(Far.Num())];
@@ -156,6 +156,8 @@ void UYorlGame::TakeMission(const FYorlMission& Offer, FOperationDone Done)
 		     Mission.MissionId = Reply->GetStringField("missionId");
 		     Reply->TryGetNumberField("payout", Mission.Payout);
 		     Mission.NpcIds.Empty();
+		     Mission.bCast = false;
+		     Mission.Defeated.Empty();
 		     for (const TSharedPtr<FJsonValue>& Id : Reply->GetArrayField("npcIds"))
 		     {
 			     int64 NpcId = 0;
@@ -198,9 +200,10 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 	const int32 Left = static_cast<int32>(std::count_if(Mission.NpcIds.begin(), Mission.NpcIds.end(),
 	                                                    [&NpcIds](int64 Id) { return NpcIds.Contains(Id); }));
 	const float Distance = DistanceTo(Position, Mission.Dest.X, Mission.Dest.Y);
-	const int32 Metres = static_cast<int32>(Distance * 0.0625f);
-	// Targets, guards and the vault exist only in the mission's own city: elsewhere none of them can be done.
+	const int32 Metres = FMath::TruncToInt(Distance * 0.0625f);
+	// Targets, guards, the vault and the delivery's destination exist only in the mission's own city.
 	const bool bInMissionCity = MapId == Mission.MapId;
+	const bool bCastDefeated = bInMissionCity && IsMissionCastDefeated();
 	bool bDone = false;
 	if (Mission.Kind == "delivery")
 	{
@@ -214,8 +217,9 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 			return;
 		}
 		StatusLine =
-		    FString::Printf("%s  ·  %dm  ·  %ds", Mission.Title, Metres, static_cast<int32>(Mission.Deadline - Now));
-		bDone = Distance < ArriveRadius;
+		    FString::Printf("%s  ·  %dm  ·  %ds", Mission.Title, Metres, FMath::TruncToInt(Mission.Deadline - Now));
+		// The same map coordinates in another city are somewhere else.
+		bDone = bInMissionCity && Distance < ArriveRadius;
 	}
 	else if (Mission.Kind == "heist")
 	{
@@ -230,10 +234,10 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 		}
 		else
 		{
-			const bool bAtVault = bInMissionCity && Distance < ArriveRadius;
-			Mission.Vault = bAtVault ? Mission.Vault + DeltaTime : std::max(Mission.Vault - DeltaTime, 0.f);
+			const bool bCracking = bCastDefeated && Distance < ArriveRadius;
+			Mission.Vault = bCracking ? Mission.Vault + DeltaTime : std::max(Mission.Vault - DeltaTime, 0.f);
 			StatusLine = FString::Printf("%s  ·  CRACKING THE VAULT %d%%", Mission.Title,
-			                             static_cast<int32>(Mission.Vault * 100.f / VaultSeconds));
+			                             FMath::TruncToInt(Mission.Vault * 100.f / VaultSeconds));
 			if (Mission.Vault >= VaultSeconds && Net && Net->bOffline)
 			{
 				Mission.bGetaway = true;
@@ -241,19 +245,46 @@ void UYorlGame::TickMission(float DeltaTime, const FString& MapId, FVector2D Pos
 				Feed("THE VAULT IS OPEN - NOW GET AWAY");
 			}
 		}
-		const bool bPoliceOnTail = Mission.bGetaway && Net && Net->Wanted > 0;
-		bDone = bInMissionCity && Left == 0 && Mission.Vault >= VaultSeconds && !bPoliceOnTail;
+		// Once the vault is open only the police matter, wherever the player has run to.
+		const bool bPoliceOnTail = Net && Net->Wanted > 0;
+		bDone = Mission.bGetaway ? !bPoliceOnTail : bCastDefeated && Left == 0 && Mission.Vault >= VaultSeconds;
 	}
 	else
 	{
 		const FString Progress =
 		    Left > 0 ? FString::Printf("%d LEFT  ·  %dm", Left, Metres) : FString("DONE - GET CLEAR");
 		StatusLine = FString::Printf("%s  ·  %s", Mission.Title, Progress);
-		bDone = bInMissionCity && Left == 0 && Now - Mission.StartedAt > ClaimAfter;
+		bDone = bCastDefeated && Left == 0 && Now - Mission.StartedAt > ClaimAfter;
 	}
 	if (bDone && !Mission.bClaimed)
 	{
 		ClaimMission(MapId, Position);
+	}
+}
+
+bool UYorlGame::IsMissionCastDefeated() const
+{
+	return Mission.bCast && std::all_of(Mission.NpcIds.begin(), Mission.NpcIds.end(),
+	                                    [this](int64 Id) { return Mission.Defeated.Contains(Id); });
+}
+
+void UYorlGame::BeginMissionCast()
+{
+	Mission.NpcIds.Empty();
+	Mission.Defeated.Empty();
+	Mission.bCast = true;
+}
+
+void UYorlGame::ListMissionNpc(int64 NpcId)
+{
+	Mission.NpcIds.Add(NpcId);
+}
+
+void UYorlGame::MissionNpcDefeated(int64 NpcId)
+{
+	if (Mission.NpcIds.Contains(NpcId))
+	{
+		Mission.Defeated.Add(NpcId);
 	}
 }
 
@@ -414,7 +445,7 @@ void UYorlGame::AdvanceStory(int64 Reward)
 	const int32 Chapter = StoryChapter();
 	if (Reward > 0)
 	{
-		Cash += Reward;
+		AddCash(Reward);
 	}
 	Items.Add("story_chapter", Chapter + 1);
 	const TArray<FYorlChapter>& Chapters = YorlStory::Chapters();

@@ -22,6 +22,10 @@ struct FYorlMission
 	int32 Count = 1;
 	// The NPCs that must be defeated.
 	TArray<int64> NpcIds;
+	// The local world has spawned the mission's characters (and listed in NpcIds those to defeat).
+	bool bCast = false;
+	// The listed NPCs the local world found fallen in the level that spawned them.
+	TSet<int64> Defeated;
 	// Platform time of the start.
 	double StartedAt = 0.0;
 	// In an offer or a story mission the time limit in seconds (0 for none); in the active mission the platform

@@ -568,10 +568,7 @@ void FYorlLocalWorld::PayKill(const FPed& Victim, UYorlGame& Paying)
 	{
 		Reward = 5 + std::min(static_cast<int32>(116.f * Draw()), 115);
 	}
-	Paying.Cash += Reward;
-	Paying.Kills += 1;
-	// The backend's next reply carries the cash that counts, so the reward must reach it.
-	Paying.SyncProfile();
+	Paying.RewardKill(Reward);
 }
 
 FVector2D FYorlLocalWorld::RandomSidewalkNear(FVector2D Centre, float RMin, float RMax)

@@ -29,17 +29,17 @@ FYorlLocalWorld::FPed& FYorlLocalWorld::SpawnMissionNpc(const FString& Kind, FVe
 	Ped.bMission = true;
 	if (bListed)
 	{
-		Playing.Mission.NpcIds.Add(Ped.Id);
+		Playing.ListMissionNpc(Ped.Id);
 	}
 	return Ped;
 }
 
 void FYorlLocalWorld::SetUpMission(UYorlGame& Playing)
 {
-	FYorlMission& Mission = Playing.Mission;
+	const FYorlMission& Mission = Playing.Mission;
 	MissionId = Mission.MissionId;
 	bAmbushDone = false;
-	Mission.NpcIds.Reset();
+	Playing.BeginMissionCast();
 	const FVector2D Dest = Mission.Dest;
 	if (Mission.Kind == "hit")
 	{
@@ -72,7 +72,7 @@ void FYorlLocalWorld::SetUpMission(UYorlGame& Playing)
 
 void FYorlLocalWorld::StepMission(FVector2D Player, UYorlGame& Playing)
 {
-	FYorlMission& Mission = Playing.Mission;
+	const FYorlMission& Mission = Playing.Mission;
 	// A mission's characters belong to the city it was given for, and to no other.
 	if (!Mission.bActive || Mission.MapId != CityId)
 	{
@@ -96,10 +96,22 @@ void FYorlLocalWorld::StepMission(FVector2D Player, UYorlGame& Playing)
 		Playing.Feed("AMBUSH - THEY WANT THE PACKAGE");
 	}
 
+	// Mission characters leave the level only by falling, so a listed one no longer among its people is defeated.
+	bool bListedAlive = false;
+	for (const int64 Id : Mission.NpcIds)
+	{
+		if (Peds.ContainsByPredicate([Id](const FPed& Ped) { return Ped.Id == Id; }))
+		{
+			bListedAlive = true;
+		}
+		else
+		{
+			Playing.MissionNpcDefeated(Id);
+		}
+	}
+
 	if (Mission.Kind == "protection" && WaveLeft >= 1)
 	{
-		const bool bListedAlive =
-		    Peds.ContainsByPredicate([&Mission](const FPed& Ped) { return Mission.NpcIds.Contains(Ped.Id); });
 		if (!bListedAlive)
 		{
 			for (int32 Index = 0; Index < WaveLeft; ++Index)

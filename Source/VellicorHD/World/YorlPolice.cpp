@@ -254,9 +254,8 @@ void FYorlLocalWorld::StepPolice(float Dt, FVector2D Player, UYorlNet& Net)
 void FYorlLocalWorld::Bust(UYorlNet& Net, UYorlGame& Busting)
 {
 	const int64 Fine = std::clamp<int64>(Busting.Cash / 20, 50, 2500);
-	Busting.Cash = std::max<int64>(Busting.Cash - Fine, 0);
+	Busting.PayFine(Fine);
 	Busting.ShowCard("BUSTED", FString::Printf("-$%s FINE", *FText::AsNumber(Fine).ToString()));
-	Busting.SyncProfile();
 	Net.Wanted = 0;
 	Heat = 0.f;
 	BustTimer = 0.f;

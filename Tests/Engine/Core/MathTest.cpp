@@ -37,6 +37,43 @@ TEST(FMathTest, WholeNumberConversions)
 	}
 }
 
+// Every double converts to every number type: no input is left to the undefined behaviour of a plain cast.
+TEST(FMathTest, SaturatingCastIsDefinedForEveryInput)
+{
+	struct FCase
+	{
+		double X;
+		int32 AsInt32;
+		int64 AsInt64;
+		uint8 AsUint8;
+		float AsFloat;
+	};
+	constexpr double Infinity = std::numeric_limits<double>::infinity();
+	constexpr float FloatMax = std::numeric_limits<float>::max();
+	const FCase Cases[] = {
+	    {-2.9, -2, -2, 0, -2.9f},
+	    {255.9, 255, 255, 255, 255.9f},
+	    {9223372036854775807.0, INT32_MAX, INT64_MAX, 255, 9223372036854775807.f},
+	    {-9223372036854775808.0, INT32_MIN, INT64_MIN, 0, -9223372036854775808.f},
+	    {1e300, INT32_MAX, INT64_MAX, 255, FloatMax},
+	    {-1e300, INT32_MIN, INT64_MIN, 0, -FloatMax},
+	    {Infinity, INT32_MAX, INT64_MAX, 255, FloatMax},
+	    {-Infinity, INT32_MIN, INT64_MIN, 0, -FloatMax},
+	    {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 0.f},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.X);
+		EXPECT_EQ(FMath::SaturatingCast<int32>(Case.X), Case.AsInt32);
+		EXPECT_EQ(FMath::SaturatingCast<int64>(Case.X), Case.AsInt64);
+		EXPECT_EQ(FMath::SaturatingCast<uint8>(Case.X), Case.AsUint8);
+		EXPECT_EQ(FMath::SaturatingCast<float>(Case.X), Case.AsFloat);
+		EXPECT_EQ(FMath::TruncToInt(Case.X), Case.AsInt32);
+	}
+	EXPECT_EQ(FMath::SaturatingCast<double>(-Infinity), std::numeric_limits<double>::lowest());
+	EXPECT_EQ(FMath::SaturatingCast<uint64>(1e20), std::numeric_limits<uint64>::max());
+}
+
 TEST(FMathTest, FInterpToSnapsWhenCloseAndOtherwiseMovesAClampedFraction)
 {
 	struct FCase

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace
@@ -63,6 +64,8 @@ TEST(FStringPrintfTest, MismatchedArgumentsAreConvertedNotTrusted)
 	};
 	ExpectAll({
 	    {FString::Printf("%d", 2.7), "2"},
+	    {FString::Printf("%d", 1e300), "9223372036854775807"},
+	    {FString::Printf("%d", std::numeric_limits<double>::quiet_NaN()), "0"},
 	    {FString::Printf("%.1f", 3), "3.0"},
 	    {FString::Printf("%s", 5), "5"},
 	    {FString::Printf("%s", 1.5), "1.5"},

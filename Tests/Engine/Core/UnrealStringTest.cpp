@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 TEST(FStringTest, EqualityAndOrderIgnoreCaseUnlessAskedNotTo)
 {
@@ -232,6 +233,7 @@ TEST(FStringTest, NumberConversions)
 	EXPECT_DOUBLE_EQ(FCString::Atod("1.5e2"), 150.0);
 	EXPECT_DOUBLE_EQ(FCString::Atod(" -0.25kg"), -0.25);
 	EXPECT_DOUBLE_EQ(FCString::Atod("kg"), 0.0);
+	EXPECT_EQ(FCString::Atof("-1e300"), std::numeric_limits<float>::lowest());
 
 	struct FTextCase
 	{

@@ -55,14 +55,29 @@ TEST(JsonValueTest, NumbersReadIntoIntegersTruncateTowardZeroAndSaturate)
 	EXPECT_EQ(ReadNumberAs<float>("1e300"), std::numeric_limits<float>::max());
 }
 
-TEST(JsonValueTest, NonFiniteNumbersDoNotConvert)
+// Only code can store these; they read as every other conversion of the game reads them.
+TEST(JsonValueTest, NonFiniteNumbersReadAsZeroOrTheirBound)
 {
-	for (const double Number : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+	constexpr double Infinity = std::numeric_limits<double>::infinity();
+	struct FCase
 	{
-		const FJsonValueNumber Value(Number);
+		double Number;
+		int32 AsInt32;
+		double AsDouble;
+	};
+	const FCase Cases[] = {
+	    {std::numeric_limits<double>::quiet_NaN(), 0, 0.0},
+	    {Infinity, std::numeric_limits<int32>::max(), std::numeric_limits<double>::max()},
+	    {-Infinity, std::numeric_limits<int32>::min(), std::numeric_limits<double>::lowest()},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Number);
+		const FJsonValueNumber Value(Case.Number);
 		int32 Integer = 5;
-		EXPECT_FALSE(Value.TryGetNumber(Integer));
-		EXPECT_EQ(Integer, 5);
+		EXPECT_TRUE(Value.TryGetNumber(Integer));
+		EXPECT_EQ(Integer, Case.AsInt32);
+		EXPECT_EQ(Value.AsNumber(), Case.AsDouble);
 	}
 }
 

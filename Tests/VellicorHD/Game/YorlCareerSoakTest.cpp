@@ -38,6 +38,8 @@ protected:
 		Game()->TakeMission(Mission, Into(Started));
 		Tick();
 		ASSERT_TRUE(Started.bOk);
+		// The local world's part: it spawns the mission's characters, none of whom is left standing.
+		Game()->BeginMissionCast();
 		for (int32 Second = 0; Second < 20 && Game()->Mission.bActive; ++Second)
 		{
 			Frame(nullptr, Mission.Dest, 1.f);

@@ -382,3 +382,100 @@ TEST_F(YorlGameEconomyTest, TransactionsReportTheirFailure)
 	EXPECT_EQ(State.Items.FindRef("medkit"), 1);
 	EXPECT_FALSE(State.Mission.bActive);
 }
+
+// The world pays kills and takes fines through the game state, which holds the cash and the count at their bounds
+// and syncs the result to the save.
+TEST_F(YorlGameEconomyTest, KillRewardsAndFinesSaturateAndReachTheSave)
+{
+	constexpr int64 MostCash = std::numeric_limits<int64>::max();
+	constexpr int32 MostKills = std::numeric_limits<int32>::max();
+	struct FCase
+	{
+		int64 Cash;
+		int32 Kills;
+		bool bFine;
+		int64 Amount;
+		int64 CashAfter;
+		int32 KillsAfter;
+	};
+	const FCase Cases[] = {
+	    {100000, 0, false, 400, 100400, 1},
+	    {MostCash - 10, 7, false, 400, MostCash, 8},
+	    {100000, MostKills, false, 5, 100005, MostKills},
+	    {100000, 3, true, 2500, 97500, 3},
+	    {30, 0, true, 50, 0, 0},
+	    {100, 0, true, -500, 100, 0},
+	    {-5, 0, true, MostCash, 0, 0},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << Case.Cash << (Case.bFine ? " fined " : " rewarded ") << Case.Amount);
+		Play();
+		UYorlGame& State = *Game();
+		State.Cash = Case.Cash;
+		State.Kills = Case.Kills;
+		if (Case.bFine)
+		{
+			State.PayFine(Case.Amount);
+		}
+		else
+		{
+			State.RewardKill(Case.Amount);
+		}
+		EXPECT_EQ(State.Cash, Case.CashAfter);
+		EXPECT_EQ(State.Kills, Case.KillsAfter);
+		Tick();
+		EXPECT_EQ(SavedCash(), static_cast<double>(Case.CashAfter));
+	}
+}
+
+// A sale answered while a sync still waits for another transaction: the backend buys only what its copy holds, and
+// exactly that leaves the inventory, so no item goes unpaid and no pay comes without its item.
+TEST_F(YorlGameEconomyTest, TheHaulSoldWhileASyncWaitsPaysForWhatLeaves)
+{
+	struct FCase
+	{
+		const char* Name;
+		const char* SavedItems;
+		// A till robbery and a medkit bought in the frame of the sale.
+		bool bBuyDuringRobbery;
+		int64 Paid;
+		int32 MedkitsLeft;
+	};
+	const FCase Cases[] = {
+	    {"bought while the robbery waits", "{}", true, 0, 1},
+	    {"one more bought while the robbery waits", R"({"medkit":2})", true, 500, 1},
+	    {"nothing waits", R"({"medkit":2})", false, 500, 0},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		std::string Save = StartSave;
+		Save.replace(Save.find("\"items\":{}"), 10, std::string("\"items\":") + Case.SavedItems);
+		Play(Save);
+		UYorlGame& State = *Game();
+		FOutcome Robbed, Bought, Haul;
+		int64 Spent = 0;
+		if (Case.bBuyDuringRobbery)
+		{
+			State.RobTill(StartCity, Building(StartCity, GunShop), FVector2D(30, 70), Into(Robbed));
+			State.BuyItem("medkit", Into(Bought));
+			ASSERT_TRUE(Bought.bOk);
+			Spent = 250;
+		}
+		State.SellLoot(Into(Haul));
+		for (int32 Round = 0; Round < 4; ++Round)
+		{
+			Tick();
+		}
+		const int64 Till = AmountIn(Robbed.Message);
+		EXPECT_EQ(Haul.Message, "SOLD  +" + UYorlGame::Money(Case.Paid));
+		EXPECT_EQ(State.Items.FindRef("medkit"), Case.MedkitsLeft);
+		EXPECT_EQ(State.Cash, 100000 + Till - Spent + Case.Paid);
+		EXPECT_EQ(SavedCash(), static_cast<double>(State.Cash));
+		EXPECT_EQ(SavedProfile()->GetObjectField("items")->GetNumberField("medkit"), Case.MedkitsLeft);
+		Restart();
+		EXPECT_EQ(Game()->Items.FindRef("medkit"), Case.MedkitsLeft);
+		EXPECT_EQ(Game()->Cash, 100000 + Till - Spent + Case.Paid);
+	}
+}

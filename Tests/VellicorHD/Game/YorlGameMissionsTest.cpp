@@ -1,6 +1,7 @@
 #include "RecordingHttpTransport.h"
 #include "YorlGameOpsFixture.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace
@@ -19,8 +20,9 @@ protected:
 		ASSERT_TRUE(Game()->Mission.bActive);
 	}
 
-	// One frame of mission logic and the backend's answers to what it sent.
-	void Frame(FVector2D Position, std::initializer_list<int64> Present = {}, float DeltaTime = 0.1f)
+	// One frame of mission logic in the city MapId and the backend's answers to what it sent.
+	void FrameIn(const FString& MapId, FVector2D Position, std::initializer_list<int64> Present = {},
+	             float DeltaTime = 0.1f)
 	{
 		TSet<int64> Snapshot;
 		for (const int64 Id : Present)
@@ -28,8 +30,32 @@ protected:
 			Snapshot.Add(Id);
 		}
 		Advance(DeltaTime);
-		Game()->TickMission(DeltaTime, Game()->Mission.MapId, Position, Snapshot);
+		Game()->TickMission(DeltaTime, MapId, Position, Snapshot);
 		Tick();
+	}
+
+	// One frame in the mission's own city, whose local world reports the listed characters missing from its
+	// snapshot as defeated.
+	void Frame(FVector2D Position, std::initializer_list<int64> Present = {}, float DeltaTime = 0.1f)
+	{
+		for (const int64 Id : TArray<int64>(Game()->Mission.NpcIds))
+		{
+			if (std::find(Present.begin(), Present.end(), Id) == Present.end())
+			{
+				Game()->MissionNpcDefeated(Id);
+			}
+		}
+		FrameIn(Game()->Mission.MapId, Position, Present, DeltaTime);
+	}
+
+	// The local world's part: it spawns the mission's characters and lists those to defeat.
+	void Cast(std::initializer_list<int64> Listed)
+	{
+		Game()->BeginMissionCast();
+		for (const int64 Id : Listed)
+		{
+			Game()->ListMissionNpc(Id);
+		}
 	}
 
 	static FYorlMission Offer(const char* Kind, FVector2D Dest, int64 Payout)
@@ -142,7 +168,7 @@ TEST_F(YorlGameMissionsTest, HitsAndProtectionClaimOnceTheTargetsAreGone)
 		Play();
 		Take(Offer(Kind, FVector2D(1000, 0), 20000));
 		UYorlGame& State = *Game();
-		State.Mission.NpcIds = {900001, 900002};
+		Cast({900001, 900002});
 		Frame(FVector2D(0, 0), {900001, 900002, 900003});
 		EXPECT_EQ(State.StatusLine, FString::Printf("%s  ·  2 LEFT  ·  62m", State.Mission.Title));
 		Frame(FVector2D(0, 0), {900002});
@@ -156,20 +182,56 @@ TEST_F(YorlGameMissionsTest, HitsAndProtectionClaimOnceTheTargetsAreGone)
 	}
 }
 
+// Characters that no level has spawned yet, or that a level left behind alive, are not dealt with: a hit or
+// protection job taken in another city, or left there, is not claimed back in its own city until the city's
+// simulation has spawned its characters and they fell.
+TEST_F(YorlGameMissionsTest, OnlyCharactersSpawnedAndFallenFinishAJob)
+{
+	struct FCase
+	{
+		const char* Kind;
+		bool bLeftAlive;
+	};
+	const FCase Cases[] = {{"hit", false}, {"hit", true}, {"protection", false}, {"protection", true}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << Case.Kind << (Case.bLeftAlive ? ", left alive" : ", never spawned"));
+		Play();
+		Take(Offer(Case.Kind, FVector2D(1000, 0), 20000));
+		UYorlGame& State = *Game();
+		if (Case.bLeftAlive)
+		{
+			Cast({900001});
+		}
+		for (int32 Step = 0; Step < 60; ++Step)
+		{
+			FrameIn("nowhere", FVector2D(0, 0), {}, 0.2f);
+		}
+		EXPECT_TRUE(State.Mission.bActive);
+		EXPECT_EQ(State.Cash, 100000);
+
+		Cast({900005});
+		Frame(FVector2D(0, 0), {900005});
+		EXPECT_TRUE(State.Mission.bActive);
+		Frame(FVector2D(0, 0));
+		EXPECT_FALSE(State.Mission.bActive);
+		EXPECT_EQ(State.Cash, 120000);
+	}
+}
+
+// The destination's map coordinates in another city are not the destination: nothing there is done.
 TEST_F(YorlGameMissionsTest, AwayFromTheMissionCityNothingIsDone)
 {
-	for (const char* Kind : {"hit", "protection", "heist"})
+	for (const char* Kind : {"hit", "protection", "heist", "delivery"})
 	{
 		SCOPED_TRACE(Kind);
 		Play();
 		Take(Offer(Kind, FVector2D(1000, 0), 20000));
 		UYorlGame& State = *Game();
-		State.Mission.NpcIds = {900001};
+		Cast({900001});
 		for (int32 Step = 0; Step < 100; ++Step)
 		{
-			Advance(0.2);
-			State.TickMission(0.2f, "elsewhere", FVector2D(1000, 0), TSet<int64>());
-			Tick();
+			FrameIn("elsewhere", FVector2D(1000, 0), {}, 0.2f);
 		}
 		EXPECT_TRUE(State.Mission.bActive);
 		EXPECT_FALSE(State.Mission.bClaimed);
@@ -183,6 +245,7 @@ TEST_F(YorlGameMissionsTest, ARefusedClaimIsSentAgainAndOnlyOneIsInFlight)
 	Play();
 	Take(Offer("hit", FVector2D(1000, 0), 20000));
 	UYorlGame& State = *Game();
+	Cast({});
 	State.Mission.MissionId = "NOT-THE-RUNNING-ONE";
 	Advance(6.0);
 	State.TickMission(0.1f, "nowhere", FVector2D(0, 0), TSet<int64>());
@@ -213,7 +276,10 @@ TEST_F(YorlGameMissionsTest, AHeistCracksTheVaultAndClaimsOnceThePoliceAreLost)
 	Take(Offer("heist", FVector2D(1000, 0), 90000));
 	UYorlGame& State = *Game();
 	const FString& Title = State.Mission.Title;
-	State.Mission.NpcIds = {900010};
+	// Until the city's simulation has spawned the guards, the vault does not give.
+	Frame(FVector2D(1000, 0), {}, 1.f);
+	EXPECT_EQ(State.Mission.Vault, 0.f);
+	Cast({900010});
 	Frame(FVector2D(1000, 0), {900010});
 	EXPECT_EQ(State.StatusLine, Title + "  ·  1 GUARDS LEFT");
 
@@ -240,6 +306,28 @@ TEST_F(YorlGameMissionsTest, AHeistCracksTheVaultAndClaimsOnceThePoliceAreLost)
 	EXPECT_FALSE(State.Mission.bActive);
 	EXPECT_EQ(Crimes.Num(), 1);
 	EXPECT_EQ(State.Cash, 190000);
+}
+
+// The getaway of an open vault ends when the police are lost, in the heist's city or any other.
+TEST_F(YorlGameMissionsTest, AnOpenVaultIsClaimedOnceThePoliceAreLostInAnyCity)
+{
+	for (const char* LostIn : {"nowhere", "elsewhere"})
+	{
+		SCOPED_TRACE(LostIn);
+		Play();
+		Take(Offer("heist", FVector2D(1000, 0), 90000));
+		UYorlGame& State = *Game();
+		State.Mission.Vault = 12.f;
+		State.Mission.bGetaway = true;
+		Net()->Wanted = 3;
+		FrameIn(LostIn, FVector2D(3000, 0));
+		EXPECT_EQ(State.StatusLine, State.Mission.Title + "  ·  GETAWAY - LOSE THE POLICE");
+		EXPECT_TRUE(State.Mission.bActive);
+		Net()->Wanted = 0;
+		FrameIn(LostIn, FVector2D(3000, 0));
+		EXPECT_FALSE(State.Mission.bActive);
+		EXPECT_EQ(State.Cash, 190000);
+	}
 }
 
 TEST_F(YorlGameMissionsTest, AbandoningEndsTheMissionHereAndAtTheBackend)

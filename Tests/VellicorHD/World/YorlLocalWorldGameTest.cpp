@@ -23,23 +23,30 @@ protected:
 
 	static constexpr int32 ShotDamage = 25;
 
-	// Plays a save with this cash and lets a fresh world simulate open grass under the map id, with the attack
-	// and crime hooks bound as the level's world director binds them. The spawn pass is held back.
+	// Plays a save with this cash in a new level of the map id (EnterCity), with the attack and crime hooks bound
+	// as the level's world director binds them.
 	void PlayIn(const char* MapId, int64 StartCash = 100000)
 	{
 		FString Save = FString(StartSave);
 		Save.ReplaceInline("100000", *FString::Printf("%lld", static_cast<long long>(StartCash)));
 		Play(std::string(*Save));
+		EnterCity(MapId);
+		Net()->OnLocalAttack.BindLambda([this](int64 NpcId, const FString&, int32 Damage)
+		                                { World.Hit(NpcId, Damage, Net(), Game()); });
+		Net()->OnLocalCrime.BindLambda([this](const FString& Kind, int32 Stars)
+		                               { World.Crime(Kind, Stars, Net(), Game()); });
+	}
+
+	// A new level: a fresh world simulates open grass under the map id, as the level's world director starts it.
+	// The spawn pass is held back.
+	void EnterCity(const char* MapId)
+	{
 		City = MakeUniformCity(MapId, 100, 0);
 		World = FYorlLocalWorld();
 		Random = FScriptedRandom();
 		World.RandomSource = Random.Source();
 		World.Reset(&City, City.Id);
 		World.SpawnTimer = 1e9f;
-		Net()->OnLocalAttack.BindLambda([this](int64 NpcId, const FString&, int32 Damage)
-		                                { World.Hit(NpcId, Damage, Net(), Game()); });
-		Net()->OnLocalCrime.BindLambda([this](const FString& Kind, int32 Stars)
-		                               { World.Crime(Kind, Stars, Net(), Game()); });
 	}
 
 	// The world steps and the mission logic counts the NPCs of its snapshot; the backend has not answered yet.
@@ -322,5 +329,63 @@ TEST_F(FWorldGameTest, MissionCharactersOfTheWorldAreCountedByTheMission)
 		EXPECT_EQ(Mission.bActive, !Case.bClaims);
 		EXPECT_EQ(Game()->Kills, Case.FirstListed + Case.SecondWave + Case.Unlisted);
 		ExpectCashEverywhere(Expected + (Case.bClaims ? Payout : 0));
+	}
+}
+
+// A job's characters are those its city's current level spawned. A hit or protection job taken in another city,
+// or left there with its characters standing, is not claimed on the first frame back in its own city, before that
+// city's simulation has stepped, and is claimed once the characters it then spawns have fallen.
+TEST_F(FWorldGameTest, AJobIsDoneOnlyByTheCharactersOfTheCurrentLevel)
+{
+	struct FCase
+	{
+		const char* Kind;
+		// Taken in the job's city, whose characters were spawned before the player flew off.
+		bool bLeftStanding;
+	};
+	const FCase Cases[] = {{"hit", false}, {"hit", true}, {"protection", false}, {"protection", true}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << Case.Kind << (Case.bLeftStanding ? ", left standing" : ", taken away"));
+		PlayIn(Case.bLeftStanding ? "nowhere" : "elsewhere");
+		const FYorlMission Offer =
+		    Game()->MakeOffers("nowhere", FVector2D(0.0, 0.0))[Case.Kind == FString("hit") ? 1 : 2];
+		ASSERT_EQ(Offer.Kind, Case.Kind);
+		FOutcome Started;
+		Game()->TakeMission(Offer, Into(Started));
+		Tick();
+		ASSERT_TRUE(Started.bOk);
+		const FYorlMission& Mission = Game()->Mission;
+		Frame();
+		EXPECT_EQ(Mission.NpcIds.IsEmpty(), !Case.bLeftStanding);
+		if (Case.bLeftStanding)
+		{
+			EnterCity("elsewhere");
+		}
+		FramesFor(6.f);
+
+		EnterCity("nowhere");
+		// The player character's tick may come before the world director's step in a level's first frame.
+		Game()->TickMission(0.1f, "nowhere", Player, TSet<int64>());
+		Settle();
+		EXPECT_TRUE(Mission.bActive);
+		EXPECT_EQ(Game()->Cash, 100000);
+
+		int64 Expected = 100000;
+		for (int32 Wave = 0; Wave < 3 && Mission.bActive; ++Wave)
+		{
+			Frame();
+			for (const int64 Id : TArray<int64>(Mission.NpcIds))
+			{
+				if (IsAlive(Id))
+				{
+					Expected += Kill(Id);
+				}
+			}
+		}
+		Frame();
+		Settle();
+		EXPECT_FALSE(Mission.bActive);
+		ExpectCashEverywhere(Expected + Mission.Payout);
 	}
 }
