@@ -103,7 +103,8 @@ std::unique_ptr<btCollisionShape> MakeHull(const TArray<FVector>& Points, const 
 	return Hull;
 }
 
-void MakeTriangleMesh(const FCollisionGeometry& Geometry, const FVector& Scale, FBulletShape& Out)
+void MakeTriangleMesh(const FCollisionGeometry& Geometry, const FVector& Scale, FBulletPart& Out,
+                      std::unique_ptr<btTriangleMesh>& OutMesh)
 {
 	const int32 VertexCount = Geometry.Points.Num();
 	const bool bIndicesInRange =
@@ -130,8 +131,8 @@ void MakeTriangleMesh(const FCollisionGeometry& Geometry, const FVector& Scale, 
 	{
 		Mesh->addTriangleIndices(Geometry.Indices[Corner], Geometry.Indices[Corner + 1], Geometry.Indices[Corner + 2]);
 	}
-	Out.Root = std::make_unique<btBvhTriangleMeshShape>(Mesh.get(), /*useQuantizedAabbCompression*/ true);
-	Out.Mesh = std::move(Mesh);
+	Out.Shape = std::make_unique<btBvhTriangleMeshShape>(Mesh.get(), /*useQuantizedAabbCompression*/ true);
+	OutMesh = std::move(Mesh);
 }
 
 } // namespace
@@ -158,34 +159,21 @@ btTransform ToBulletPlacement(const FQuat& Rotation, const FVector& Translation)
 
 btTransform PlaceObject(const FCollisionGeometry& Geometry, const FTransform& Transform)
 {
-	switch (Geometry.Kind)
-	{
-	case FCollisionGeometry::EKind::Box:
-		return PlaceBox(Geometry.Bounds, Transform);
-	case FCollisionGeometry::EKind::InstancedBoxes:
-		return btTransform::getIdentity();
-	default:
-		return ToBulletPlacement(Transform.Rotation, Transform.Translation);
-	}
+	return Geometry.Kind == FCollisionGeometry::EKind::Box
+	           ? PlaceBox(Geometry.Bounds, Transform)
+	           : ToBulletPlacement(Transform.Rotation, Transform.Translation);
 }
 
-bool AddInstanceBox(const FCollisionGeometry& Geometry, const FTransform& SetTransform, const FTransform& Instance,
-                    FBulletShape& Set)
+FBulletPart MakeInstancePart(const FCollisionGeometry& Geometry, const FTransform& SetTransform,
+                             const FTransform& Instance)
 {
 	if (!IsUsableTransform(Instance))
 	{
 		UE_LOG(LogCollision, Warning, "Instance with a transform that is not finite: queries will not see it");
-		return false;
+		return {};
 	}
 	const FTransform World = Instance * SetTransform;
-	std::unique_ptr<btBoxShape> Box = MakeScaledBox(Geometry.Bounds, World);
-	if (!Box)
-	{
-		return false;
-	}
-	static_cast<btCompoundShape*>(Set.Root.get())->addChildShape(PlaceBox(Geometry.Bounds, World), Box.get());
-	Set.Children.push_back(std::move(Box));
-	return true;
+	return {MakeScaledBox(Geometry.Bounds, World), PlaceBox(Geometry.Bounds, World)};
 }
 
 FBulletShape Build(const FCollisionGeometry& Geometry, const FTransform& Transform, const TArray<FTransform>& Instances)
@@ -198,31 +186,36 @@ FBulletShape Build(const FCollisionGeometry& Geometry, const FTransform& Transfo
 		Degenerate("box (its bounds are empty or not finite)");
 		return Out;
 	}
-	Out.Object = PlaceObject(Geometry, Transform);
+	Out.bBuilt = true;
+	if (Geometry.Kind == EKind::InstancedBoxes)
+	{
+		for (const FTransform& Instance : Instances)
+		{
+			Out.Parts.push_back(MakeInstancePart(Geometry, Transform, Instance));
+		}
+		return Out;
+	}
+	FBulletPart& Part = Out.Parts.emplace_back();
+	Part.Placement = PlaceObject(Geometry, Transform);
 	switch (Geometry.Kind)
 	{
 	case EKind::Box:
-		Out.Root = MakeScaledBox(Geometry.Bounds, Transform);
+		Part.Shape = MakeScaledBox(Geometry.Bounds, Transform);
 		break;
 	case EKind::Sphere:
-		Out.Root = MakeSphere(Geometry.Radius * RoundScale(Transform.Scale3D, true));
+		Part.Shape = MakeSphere(Geometry.Radius * RoundScale(Transform.Scale3D, true));
 		break;
 	case EKind::Capsule:
-		Out.Root = MakeCapsule(Geometry.Radius * RoundScale(Transform.Scale3D, false),
-		                       Geometry.HalfHeight * FMath::Abs(Transform.Scale3D.Z));
+		Part.Shape = MakeCapsule(Geometry.Radius * RoundScale(Transform.Scale3D, false),
+		                         Geometry.HalfHeight * FMath::Abs(Transform.Scale3D.Z));
 		break;
 	case EKind::ConvexHull:
-		Out.Root = MakeHull(Geometry.Points, Transform.Scale3D);
+		Part.Shape = MakeHull(Geometry.Points, Transform.Scale3D);
 		break;
 	case EKind::TriangleMesh:
-		MakeTriangleMesh(Geometry, Transform.Scale3D, Out);
+		MakeTriangleMesh(Geometry, Transform.Scale3D, Part, Out.Mesh);
 		break;
 	case EKind::InstancedBoxes:
-		Out.Root = std::make_unique<btCompoundShape>(/*enableDynamicAabbTree*/ true, Instances.Num());
-		for (const FTransform& Instance : Instances)
-		{
-			AddInstanceBox(Geometry, Transform, Instance, Out);
-		}
 		break;
 	}
 	return Out;

@@ -9,14 +9,23 @@
 #include <memory>
 #include <vector>
 
-// Bullet's form of a shape placed in the world. Scale is baked into the sizes and points, so Bullet's own local
-// scaling is never used; Object is where the collision object sits (rotation and translation only).
+// One Bullet collision shape and where its collision object sits (rotation and translation only). Shape is null
+// for a degenerate part, which queries do not see.
+struct FBulletPart
+{
+	std::unique_ptr<btCollisionShape> Shape;
+	btTransform Placement = btTransform::getIdentity();
+};
+
+// Bullet's form of a shape placed in the world: one part, or one part per instance of an instanced set (each
+// instance its own entry of the broadphase, so a query walks one tree for all of them). Scale is baked into the
+// sizes and points, so Bullet's own local scaling is never used.
 struct FBulletShape
 {
-	std::unique_ptr<btCollisionShape> Root;
-	std::vector<std::unique_ptr<btCollisionShape>> Children;
+	std::vector<FBulletPart> Parts;
 	std::unique_ptr<btTriangleMesh> Mesh;
-	btTransform Object = btTransform::getIdentity();
+	// Whether the geometry and transform could be used at all (an instanced set is built before its instances).
+	bool bBuilt = false;
 };
 
 // Conversions and the making of Bullet shapes from the scene's records.
@@ -41,14 +50,13 @@ bool IsUsableTransform(const FTransform& Transform);
 // The rotation and translation of a transform; the scale is left out.
 btTransform ToBulletPlacement(const FQuat& Rotation, const FVector& Translation);
 
-// Where the collision object of Geometry sits under Transform (identity for an instanced set, whose boxes are placed
-// one by one).
+// Where the collision object of a single shape sits under Transform.
 btTransform PlaceObject(const FCollisionGeometry& Geometry, const FTransform& Transform);
-// Adds one instance box of an instanced set to its compound; false when the instance is degenerate.
-bool AddInstanceBox(const FCollisionGeometry& Geometry, const FTransform& SetTransform, const FTransform& Instance,
-                    FBulletShape& Set);
-// The shape of Geometry under Transform, or an empty Root (after a warning) when the result is degenerate.
-// Instances are the relative transforms of an instanced set's boxes; instances with a bad transform are skipped.
+// The part of one instance of an instanced set (with a null shape, after a warning, when it is degenerate).
+FBulletPart MakeInstancePart(const FCollisionGeometry& Geometry, const FTransform& SetTransform,
+                             const FTransform& Instance);
+// The parts of Geometry under Transform: one, or one per instance of an instanced set (Instances are their
+// relative transforms). A degenerate part has a null shape, after a warning.
 FBulletShape Build(const FCollisionGeometry& Geometry, const FTransform& Transform,
                    const TArray<FTransform>& Instances);
 // A sweep's shape, or null (after a warning) when it is degenerate.

@@ -24,6 +24,10 @@ constexpr double PenetrationToleranceCm = 0.05;
 constexpr double SweepPullBackCm = 0.1;
 // The sphere that probes whether a line trace starts inside a solid shape.
 constexpr double PointProbeRadiusCm = 0.01;
+// Before a query, the broadphase tree re-sorts this many of its leaves for every object added, moved or removed
+// since the last query (a tree grown one insertion at a time makes traces walk more of it: about 5 against 3
+// microseconds in the city bench).
+constexpr int32 TreePassesPerChange = 4;
 } // namespace
 
 class FCollisionScene::FImpl
@@ -49,8 +53,11 @@ public:
 	void Remove(FCollisionHandle Handle);
 	// Makes the entry's Bullet shape again from its records, and puts it into the world when queries can use it.
 	void Rebuild(FCollisionSceneEntry& Entry);
+	// Makes collision objects for the parts that have none yet.
 	void Attach(FCollisionSceneEntry& Entry);
 	void Detach(FCollisionSceneEntry& Entry);
+	// Moves a single shape's object.
+	void Place(FCollisionSceneEntry& Entry, const btTransform& Placement);
 
 	bool LineTrace(FCollisionHit& OutHit, const FVector& Start, const FVector& End,
 	               const FCollisionQueryFilter& Filter) const;
@@ -64,11 +71,14 @@ public:
 	int32 ShapeCount = 0;
 
 private:
+	void KeepTreeBalanced() const;
+
 	btDefaultCollisionConfiguration Configuration;
 	btCollisionDispatcher Dispatcher;
-	btDbvtBroadphase Broadphase;
-	// Queries do not change the shapes, but Bullet's contact test is not a const member.
+	// Queries do not change the shapes, but they tidy the broadphase tree, and Bullet's contact test is not const.
+	mutable btDbvtBroadphase Broadphase;
 	mutable btCollisionWorld World;
+	mutable int32 ChangesSinceQuery = 0;
 	std::vector<std::unique_ptr<FCollisionSceneEntry>> Slots;
 	TArray<int32> FreeSlots;
 	uint32 NextSerial = 1;
@@ -117,7 +127,6 @@ FCollisionSceneEntry* FCollisionScene::FImpl::Find(FCollisionHandle Handle) cons
 FCollisionHandle FCollisionScene::FImpl::Add(std::unique_ptr<FCollisionSceneEntry> Entry)
 {
 	Entry->Serial = NextSerial++;
-	Entry->Object.setUserPointer(Entry.get());
 	int32 Index = int32(Slots.size());
 	if (FreeSlots.IsEmpty())
 	{
@@ -160,30 +169,53 @@ void FCollisionScene::FImpl::Rebuild(FCollisionSceneEntry& Entry)
 
 void FCollisionScene::FImpl::Attach(FCollisionSceneEntry& Entry)
 {
-	const btCollisionShape* Root = Entry.Shape.Root.get();
-	const bool bEmptySet =
-	    Root && Root->isCompound() && static_cast<const btCompoundShape*>(Root)->getNumChildShapes() == 0;
-	if (!Root || bEmptySet)
+	for (size_t Part = Entry.Objects.size(); Part < Entry.Shape.Parts.size(); ++Part)
 	{
-		return;
+		const FBulletPart& Source = Entry.Shape.Parts[Part];
+		std::unique_ptr<btCollisionObject>& Object = Entry.Objects.emplace_back();
+		if (Source.Shape)
+		{
+			Object = std::make_unique<btCollisionObject>();
+			Object->setCollisionShape(Source.Shape.get());
+			Object->setWorldTransform(Source.Placement);
+			Object->setUserPointer(&Entry);
+			Object->setUserIndex(int32(Part));
+			World.addCollisionObject(Object.get());
+			++ChangesSinceQuery;
+		}
 	}
-	Entry.Object.setCollisionShape(Entry.Shape.Root.get());
-	Entry.Object.setWorldTransform(Entry.Shape.Object);
-	if (Entry.bInWorld)
-	{
-		World.updateSingleAabb(&Entry.Object);
-		return;
-	}
-	World.addCollisionObject(&Entry.Object);
-	Entry.bInWorld = true;
 }
 
 void FCollisionScene::FImpl::Detach(FCollisionSceneEntry& Entry)
 {
-	if (Entry.bInWorld)
+	for (const std::unique_ptr<btCollisionObject>& Object : Entry.Objects)
 	{
-		World.removeCollisionObject(&Entry.Object);
-		Entry.bInWorld = false;
+		if (Object)
+		{
+			World.removeCollisionObject(Object.get());
+			++ChangesSinceQuery;
+		}
+	}
+	Entry.Objects.clear();
+}
+
+void FCollisionScene::FImpl::Place(FCollisionSceneEntry& Entry, const btTransform& Placement)
+{
+	Entry.Shape.Parts[0].Placement = Placement;
+	if (btCollisionObject* Object = Entry.Objects[0].get())
+	{
+		Object->setWorldTransform(Placement);
+		World.updateSingleAabb(Object);
+		++ChangesSinceQuery;
+	}
+}
+
+void FCollisionScene::FImpl::KeepTreeBalanced() const
+{
+	if (ChangesSinceQuery > 0)
+	{
+		Broadphase.m_sets[0].optimizeIncremental(ChangesSinceQuery * TreePassesPerChange);
+		ChangesSinceQuery = 0;
 	}
 }
 
@@ -213,6 +245,7 @@ bool FCollisionScene::FImpl::LineTrace(FCollisionHit& OutHit, const FVector& Sta
                                        const FCollisionQueryFilter& Filter) const
 {
 	OutHit = FCollisionHit();
+	KeepTreeBalanced();
 	if (!IsUsableSegment(Start, End, "Line trace"))
 	{
 		return false;
@@ -251,6 +284,7 @@ bool FCollisionScene::FImpl::Sweep(FCollisionHit& OutHit, const FVector& Start, 
                                    const FCollisionQueryFilter& Filter) const
 {
 	OutHit = FCollisionHit();
+	KeepTreeBalanced();
 	if (!IsUsableSegment(Start, End, "Sweep") || !BulletShapeBuilder::IsUsableTransform(FTransform(Rotation, Start)))
 	{
 		return false;
@@ -310,12 +344,11 @@ void FCollisionScene::MoveShape(FCollisionHandle Handle, const FTransform& Trans
 		return;
 	}
 	const bool bSameScale = Transform.Scale3D == Entry->Transform.Scale3D;
-	const bool bPlacedAlone = Entry->Geometry.Kind != FCollisionGeometry::EKind::InstancedBoxes;
+	const bool bSingle = Entry->Geometry.Kind != FCollisionGeometry::EKind::InstancedBoxes;
 	Entry->Transform = Transform;
-	if (bSameScale && bPlacedAlone && Entry->Shape.Root)
+	if (bSameScale && bSingle && !Entry->Shape.Parts.empty())
 	{
-		Entry->Shape.Object = BulletShapeBuilder::PlaceObject(Entry->Geometry, Transform);
-		Impl->Attach(*Entry);
+		Impl->Place(*Entry, BulletShapeBuilder::PlaceObject(Entry->Geometry, Transform));
 		return;
 	}
 	Impl->Rebuild(*Entry);
@@ -353,9 +386,10 @@ int32 FCollisionScene::AddInstance(FCollisionHandle Set, const FTransform& Relat
 		return INDEX_NONE;
 	}
 	const int32 Index = Entry->Instances.Add(RelativeTransform);
-	if (Entry->Shape.Root &&
-	    BulletShapeBuilder::AddInstanceBox(Entry->Geometry, Entry->Transform, RelativeTransform, Entry->Shape))
+	if (Entry->Shape.bBuilt)
 	{
+		Entry->Shape.Parts.push_back(
+		    BulletShapeBuilder::MakeInstancePart(Entry->Geometry, Entry->Transform, RelativeTransform));
 		Impl->Attach(*Entry);
 	}
 	return Index;

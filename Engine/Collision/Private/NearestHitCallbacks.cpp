@@ -15,11 +15,6 @@ FVector WorldNormal(const btCollisionObject& Object, const btVector3& Normal, bo
 	return FromBullet(bNormalInWorldSpace ? Normal : Object.getWorldTransform().getBasis() * Normal);
 }
 
-int32 PartOf(const btCollisionWorld::LocalShapeInfo* Info)
-{
-	return Info ? Info->m_triangleIndex : INDEX_NONE;
-}
-
 // The fraction past which a query need not look: the best rank plus the tolerance, as a share of the length.
 btScalar FractionLimit(const FBestHit& Best, double Length)
 {
@@ -56,7 +51,7 @@ bool FNearestRayCallback::needsCollision(btBroadphaseProxy* Proxy) const
 btScalar FNearestRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& Result, bool bNormalInWorldSpace)
 {
 	const btCollisionObject& Object = *Result.m_collisionObject;
-	Best.Offer({&FCollisionSceneEntry::Of(Object), PartOf(Result.m_localShapeInfo), Result.m_hitFraction * Length,
+	Best.Offer({&FCollisionSceneEntry::Of(Object), Object.getUserIndex(), Result.m_hitFraction * Length,
 	            FVector::ZeroVector, WorldNormal(Object, Result.m_hitNormalLocal, bNormalInWorldSpace)});
 	m_closestHitFraction = FractionLimit(Best, Length);
 	return m_closestHitFraction;
@@ -76,7 +71,7 @@ bool FNearestSweepCallback::needsCollision(btBroadphaseProxy* Proxy) const
 btScalar FNearestSweepCallback::addSingleResult(btCollisionWorld::LocalConvexResult& Result, bool bNormalInWorldSpace)
 {
 	const btCollisionObject& Object = *Result.m_hitCollisionObject;
-	Best.Offer({&FCollisionSceneEntry::Of(Object), PartOf(Result.m_localShapeInfo), Result.m_hitFraction * Length,
+	Best.Offer({&FCollisionSceneEntry::Of(Object), Object.getUserIndex(), Result.m_hitFraction * Length,
 	            FromBullet(Result.m_hitPointLocal), WorldNormal(Object, Result.m_hitNormalLocal, bNormalInWorldSpace)});
 	m_closestHitFraction = FractionLimit(Best, Length);
 	return m_closestHitFraction;
@@ -97,8 +92,7 @@ bool FDeepestOverlapCallback::needsCollision(btBroadphaseProxy* Proxy) const
 }
 
 btScalar FDeepestOverlapCallback::addSingleResult(btManifoldPoint& Point, const btCollisionObjectWrapper* Wrapper0,
-                                                  int32, int32 Index0, const btCollisionObjectWrapper* Wrapper1, int32,
-                                                  int32 Index1)
+                                                  int32, int32, const btCollisionObjectWrapper* Wrapper1, int32, int32)
 {
 	const double Depth = -Point.getDistance() - ProbeRadius;
 	if (Depth <= MinDepth)
@@ -109,7 +103,7 @@ btScalar FDeepestOverlapCallback::addSingleResult(btManifoldPoint& Point, const 
 	const bool bProbeIsA = Wrapper0->getCollisionObject() == &Probe;
 	const btCollisionObject& Other = *(bProbeIsA ? Wrapper1 : Wrapper0)->getCollisionObject();
 	const FVector NormalOnB = FromBullet(Point.m_normalWorldOnB);
-	Best.Offer({&FCollisionSceneEntry::Of(Other), bProbeIsA ? Index1 : Index0, -Depth,
+	Best.Offer({&FCollisionSceneEntry::Of(Other), Other.getUserIndex(), -Depth,
 	            FromBullet(bProbeIsA ? Point.getPositionWorldOnB() : Point.getPositionWorldOnA()),
 	            bProbeIsA ? NormalOnB : -NormalOnB});
 	return 0;

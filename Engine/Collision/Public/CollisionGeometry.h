@@ -12,7 +12,7 @@
 //   TriangleMesh    triangles by vertex indices, three per triangle (a procedural section: the terrain's real
 //                   surface; a surface, not a solid, hit from either side);
 //   InstancedBoxes  copies of one box bounds, one per instance of an instanced set, added to the scene's shape
-//                   later (FCollisionScene::AddInstance).
+//                   later (FCollisionScene::AddInstance), each scaled by its instance's transform.
 struct FCollisionGeometry
 {
 	enum class EKind : uint8

@@ -32,10 +32,12 @@
 // added with bad geometry or a bad transform is kept (its handle works) but queries do not see it until it is
 // given a good transform.
 //
-// Costs: adding or moving a shape updates one entry of the broadphase (Bullet's dynamic AABB tree); a triangle
-// mesh builds its bounding volume tree when added and again when its scale changes, so keep terrain scale fixed.
-// A trace or sweep costs a broadphase walk along its path plus an exact test against each shape it passes near;
-// traces and sweeps also probe their start for overlap. Bench/CollisionBench.cpp measures them.
+// Costs: a shape is one entry of the broadphase (Bullet's dynamic AABB tree), and so is each instance of an
+// instanced set, so a query walks one tree for the whole city; adding, moving or removing one costs a tree update,
+// and the next query re-sorts a few leaves for each. A triangle mesh builds its bounding volume tree when added and
+// again when its scale changes (a move that keeps the scale is cheap). A trace or sweep costs the tree walk along its
+// path plus an exact test against each shape it passes near, and a probe of its start for overlap.
+// Bench/CollisionBench.cpp measures them in a city-like scene.
 class FCollisionScene
 {
 public:
