@@ -1,9 +1,9 @@
 // Queries against a city-like collision scene: a terrain of 128 x 128 tiles of 200 cm (two triangles a tile, a gentle
 // rolling surface), 5,000 boxes in 40 instanced sets (buildings and props, one to a plot of a 71 x 71 grid, each
-// set spread over the whole city as a kit mesh's set is) and 200 pawn capsules. One iteration is one query:
-// a downward ground trace (as the builders and the cars' corner traces make them) or a character capsule's swept
-// step of 10 cm (as a walking or pushed pawn makes it). Query points come from a fixed sequence, so every run
-// measures the same queries.
+// set spread over the whole city as a kit mesh's set is) and 200 pawn capsules. One iteration is one query: a
+// downward ground trace (as the builders and the cars' corner traces make them) or a character capsule's swept step
+// of 10 cm from a free standing spot (as a walking or pushed pawn makes it). Query points come from a fixed
+// sequence, so every run measures the same queries.
 
 #include "CollisionProfile.h"
 #include "CollisionScene.h"
@@ -21,6 +21,7 @@ constexpr int32 CapsuleCount = 200;
 constexpr int32 PlotsPerSide = 71;
 constexpr double PlotSizeCm = CitySizeCm / PlotsPerSide;
 constexpr int32 QueryPointCount = 4096;
+constexpr double StandingHeightCm = 110.0;
 
 // A fixed pseudo-random sequence in [0, 1).
 class FSequence
@@ -54,6 +55,16 @@ FCollisionBody BodyOf(const char* ProfileName, uint64 Owner)
 	return Body;
 }
 
+FCollisionShape CharacterCapsule()
+{
+	return FCollisionShape::MakeCapsule(38, 96);
+}
+
+FCollisionResponseParams PawnResponses()
+{
+	return FCollisionResponseParams(FCollisionProfile::Find("Pawn")->Responses);
+}
+
 FCollisionGeometry Terrain()
 {
 	TArray<FVector> Vertices;
@@ -82,7 +93,10 @@ FCollisionGeometry Terrain()
 struct FCityScene
 {
 	FCollisionScene Scene;
+	// Ground points under the traces.
 	TArray<FVector> QueryPoints;
+	// Where a standing character's capsule centre is clear of everything, for the sweeps.
+	TArray<FVector> StandingPoints;
 
 	FCityScene()
 	{
@@ -116,6 +130,13 @@ struct FCityScene
 			const double X = Random.Next() * CitySizeCm;
 			const double Y = Random.Next() * CitySizeCm;
 			QueryPoints.Add(FVector(X, Y, GroundHeight(X, Y)));
+			const FVector Standing(X, Y, GroundHeight(X, Y) + StandingHeightCm);
+			FCollisionHit Overlap;
+			if (!Scene.SweepSingleByChannel(Overlap, Standing, Standing, FQuat::Identity, ECC_Pawn, CharacterCapsule(),
+			                                {}, PawnResponses()))
+			{
+				StandingPoints.Add(Standing);
+			}
 		}
 	}
 };
@@ -146,14 +167,13 @@ BENCHMARK(BM_DownwardTrace);
 void BM_CapsuleSweep(benchmark::State& State)
 {
 	const FCityScene& Scene = City();
-	const FCollisionProfileEntry& Pawn = *FCollisionProfile::Find("Pawn");
-	const FCollisionResponseParams MoverResponses(Pawn.Responses);
-	const FCollisionShape Capsule = FCollisionShape::MakeCapsule(38, 96);
+	const FCollisionResponseParams MoverResponses = PawnResponses();
+	const FCollisionShape Capsule = CharacterCapsule();
 	int32 Point = 0;
 	int64 Hits = 0;
 	for (auto _ : State)
 	{
-		const FVector Start = Scene.QueryPoints[Point++ % QueryPointCount] + FVector(0, 0, 100);
+		const FVector& Start = Scene.StandingPoints[Point++ % Scene.StandingPoints.Num()];
 		FCollisionHit Hit;
 		Hits += Scene.Scene.SweepSingleByChannel(Hit, Start, Start + FVector(10, 0, 0), FQuat::Identity, ECC_Pawn,
 		                                         Capsule, {}, MoverResponses);

@@ -2,7 +2,7 @@
 
 #include "Vector.h"
 
-// The answer of a query. Without a blocking hit only the trace's end is meaningful (Location = End, Time 1).
+// The answer of a query. Without a blocking hit it is the default record (bBlockingHit false, Time 1).
 //   Time        0..1 along the query from Start to End; Distance = Time x the query's length.
 //   Location    a line trace's hit point; a sweep's shape centre where it stops.
 //   ImpactPoint the point of contact on the shape that was hit.

@@ -9,21 +9,25 @@ struct FMover
 {
 	const char* Name;
 	FCollisionShape Shape;
+	FQuat Rotation;
 	// How far the shape reaches ahead of its centre along +X.
 	double Reach;
 };
 
 const FMover Movers[] = {
-    {"car box", FCollisionShape::MakeBox(FVector(170, 80, 55)), 170},
-    {"character capsule", FCollisionShape::MakeCapsule(38, 96), 38},
+    {"car box", FCollisionShape::MakeBox(FVector(170, 80, 55)), FQuat::Identity, 170},
+    {"car box turned across", FCollisionShape::MakeBox(FVector(170, 80, 55)), FQuat(FRotator(0, 90, 0)), 80},
+    {"character capsule", FCollisionShape::MakeCapsule(38, 96), FQuat::Identity, 38},
+    {"character capsule lying along X", FCollisionShape::MakeCapsule(38, 96), FQuat(FRotator(90, 0, 0)), 96},
 };
 
 // A sweep as a swept mover of the "Pawn" profile makes it: its object type as the channel, its responses.
 bool SweepAsPawn(const FCollisionScene& Scene, FCollisionHit& Hit, const FVector& Start, const FVector& End,
-                 const FCollisionShape& Shape, const FCollisionQueryOptions& Options = {})
+                 const FCollisionShape& Shape, const FQuat& Rotation = FQuat::Identity,
+                 const FCollisionQueryOptions& Options = {})
 {
 	const FCollisionProfileEntry& Pawn = *FCollisionProfile::Find("Pawn");
-	return Scene.SweepSingleByChannel(Hit, Start, End, FQuat::Identity, Pawn.ObjectType, Shape, Options,
+	return Scene.SweepSingleByChannel(Hit, Start, End, Rotation, Pawn.ObjectType, Shape, Options,
 	                                  FCollisionResponseParams(Pawn.Responses));
 }
 } // namespace
@@ -47,7 +51,7 @@ TEST_F(CollisionSweepTest, StopsAtTheFirstBlockingContact)
 		const FVector Start(-1000, 0, 200);
 		const FVector End(1000, 0, 200);
 		FCollisionHit Hit;
-		ASSERT_TRUE(SweepAsPawn(Scene, Hit, Start, End, Mover.Shape));
+		ASSERT_TRUE(SweepAsPawn(Scene, Hit, Start, End, Mover.Shape, Mover.Rotation));
 		EXPECT_TRUE(Hit.bBlockingHit);
 		EXPECT_FALSE(Hit.bStartPenetrating);
 		EXPECT_EQ(Hit.OwnerKey, WallOwner);
@@ -61,7 +65,7 @@ TEST_F(CollisionSweepTest, StopsAtTheFirstBlockingContact)
 
 		FCollisionQueryOptions IgnoreWall;
 		IgnoreWall.AddIgnoredOwner(WallOwner);
-		EXPECT_FALSE(SweepAsPawn(Scene, Hit, Start, End, Mover.Shape, IgnoreWall));
+		EXPECT_FALSE(SweepAsPawn(Scene, Hit, Start, End, Mover.Shape, Mover.Rotation, IgnoreWall));
 	}
 }
 
@@ -74,7 +78,7 @@ TEST_F(CollisionSweepTest, ReportsAStartInPenetrationWithItsDepth)
 		SCOPED_TRACE(Mover.Name);
 		const FVector Start(-100 - Mover.Reach + 20, 0, 200);
 		FCollisionHit Hit;
-		ASSERT_TRUE(SweepAsPawn(Scene, Hit, Start, Start + FVector(0, 100, 0), Mover.Shape));
+		ASSERT_TRUE(SweepAsPawn(Scene, Hit, Start, Start + FVector(0, 100, 0), Mover.Shape, Mover.Rotation));
 		EXPECT_TRUE(Hit.bStartPenetrating);
 		EXPECT_EQ(Hit.OwnerKey, WallOwner);
 		EXPECT_EQ(Hit.Time, 0.0);
@@ -83,8 +87,9 @@ TEST_F(CollisionSweepTest, ReportsAStartInPenetrationWithItsDepth)
 		EXPECT_TRUE(Hit.Normal.Equals(FVector(-1, 0, 0), 1e-3));
 
 		const FVector PushedOut = Start + Hit.Normal * (Hit.PenetrationDepth + 4);
-		EXPECT_FALSE(SweepAsPawn(Scene, Hit, PushedOut, PushedOut + FVector(0, 100, 0), Mover.Shape));
-		EXPECT_FALSE(SweepAsPawn(Scene, Hit, PushedOut, PushedOut, Mover.Shape)) << "a zero-length sweep";
+		EXPECT_FALSE(SweepAsPawn(Scene, Hit, PushedOut, PushedOut + FVector(0, 100, 0), Mover.Shape, Mover.Rotation));
+		EXPECT_FALSE(SweepAsPawn(Scene, Hit, PushedOut, PushedOut, Mover.Shape, Mover.Rotation))
+		    << "a zero-length sweep";
 	}
 }
 
