@@ -13,9 +13,10 @@ public:
 	                                           const FCollisionQueryOptions& Options);
 
 	bool Admits(const FCollisionBody& Body) const;
+	const FName& GetTraceTag() const { return Options.TraceTag; }
 
 private:
-	FCollisionQueryFilter(const FCollisionQueryOptions& InOptions) : Options(InOptions) {}
+	explicit FCollisionQueryFilter(const FCollisionQueryOptions& InOptions) : Options(InOptions) {}
 
 	const FCollisionQueryOptions& Options;
 	// The object types the query stops on.

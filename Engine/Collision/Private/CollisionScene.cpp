@@ -9,7 +9,6 @@
 
 DEFINE_LOG_CATEGORY_STATIC(LogCollision)
 
-using BulletShapeBuilder::FromBullet;
 using BulletShapeBuilder::ToBullet;
 
 namespace
@@ -96,11 +95,12 @@ void FillHit(FCollisionHit& OutHit, const FHitCandidate& Candidate)
 	OutHit.ComponentKey = Candidate.Entry->Body.ComponentKey;
 }
 
-bool IsUsableSegment(const FVector& Start, const FVector& End, const char* What)
+bool IsUsableSegment(const FVector& Start, const FVector& End, const char* What, const FName& TraceTag)
 {
 	if (!BulletShapeBuilder::IsFinite(Start) || !BulletShapeBuilder::IsFinite(End))
 	{
-		UE_LOG(LogCollision, Warning, "%s with a point that is not finite finds nothing", What);
+		UE_LOG(LogCollision, Warning, "%s \"%s\" with a point that is not finite finds nothing", What,
+		       *TraceTag.ToString());
 		return false;
 	}
 	return true;
@@ -246,15 +246,15 @@ bool FCollisionScene::FImpl::LineTrace(FCollisionHit& OutHit, const FVector& Sta
 {
 	OutHit = FCollisionHit();
 	KeepTreeBalanced();
-	if (!IsUsableSegment(Start, End, "Line trace"))
+	if (!IsUsableSegment(Start, End, "Line trace", Filter.GetTraceTag()))
 	{
 		return false;
 	}
 	const double Length = FVector::Dist(Start, End);
 	if (Length < MinQueryLengthCm)
 	{
-		UE_LOG(LogCollision, Warning, "Zero-length line trace at (%f, %f, %f) finds nothing", Start.X, Start.Y,
-		       Start.Z);
+		UE_LOG(LogCollision, Warning, "Zero-length line trace \"%s\" at (%f, %f, %f) finds nothing",
+		       *Filter.GetTraceTag().ToString(), Start.X, Start.Y, Start.Z);
 		return false;
 	}
 	btSphereShape PointProbe{btScalar(PointProbeRadiusCm)};
@@ -285,7 +285,8 @@ bool FCollisionScene::FImpl::Sweep(FCollisionHit& OutHit, const FVector& Start, 
 {
 	OutHit = FCollisionHit();
 	KeepTreeBalanced();
-	if (!IsUsableSegment(Start, End, "Sweep") || !BulletShapeBuilder::IsUsableTransform(FTransform(Rotation, Start)))
+	if (!IsUsableSegment(Start, End, "Sweep", Filter.GetTraceTag()) ||
+	    !BulletShapeBuilder::IsUsableTransform(FTransform(Rotation, Start)))
 	{
 		return false;
 	}

@@ -6,21 +6,17 @@
 #include "Optional.h"
 
 // What a query leaves out and how it is named. TraceTag names the query (the caller's label, for example
-// "YorlCarGround"); it does not select shapes. Shapes whose owner key or component key is listed are never hit.
-// bTraceComplex asks for a shape's triangles where it has them; every shape of the scene has one form, so simple
-// and complex traces answer the same and triangle meshes are hit by both.
+// "YorlCarGround") in the scene's warnings; it does not select shapes. Shapes whose owner key or component key is
+// listed are never hit. There is no simple or complex choice: every shape has one collision form, and triangle
+// meshes (the only shapes with triangles) answer simple and complex traces alike.
 struct FCollisionQueryOptions
 {
 	FName TraceTag;
-	bool bTraceComplex = false;
 	TArray<uint64> IgnoredOwnerKeys;
 	TArray<uint64> IgnoredComponentKeys;
 
 	FCollisionQueryOptions() = default;
-	explicit FCollisionQueryOptions(FName InTraceTag, bool bInTraceComplex = false)
-	    : TraceTag(InTraceTag), bTraceComplex(bInTraceComplex)
-	{
-	}
+	explicit FCollisionQueryOptions(FName InTraceTag) : TraceTag(InTraceTag) {}
 
 	void AddIgnoredOwner(uint64 OwnerKey) { IgnoredOwnerKeys.AddUnique(OwnerKey); }
 	void AddIgnoredComponent(uint64 ComponentKey) { IgnoredComponentKeys.AddUnique(ComponentKey); }

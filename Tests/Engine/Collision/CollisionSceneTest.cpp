@@ -97,40 +97,37 @@ TEST_F(CollisionSceneTraceTest, FindsTheNearestBlockingShape)
 	for (const FTraceCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		for (const bool bComplex : {false, true})
+		FCollisionQueryOptions Options(FName("YorlInfill"));
+		if (Case.IgnoredOwner)
 		{
-			FCollisionQueryOptions Options(FName("YorlInfill"), bComplex);
-			if (Case.IgnoredOwner)
-			{
-				Options.AddIgnoredOwner(Case.IgnoredOwner);
-			}
-			if (Case.IgnoredComponent)
-			{
-				Options.AddIgnoredComponent(Case.IgnoredComponent);
-			}
-			FCollisionHit Hit;
-			const bool bHit = Case.Query == EQuery::ByChannel
-			                      ? Scene.LineTraceSingleByChannel(Hit, Case.Start, Case.End, Case.Channel, Options)
-			                      : Scene.LineTraceSingleByObjectType(
-			                            Hit, Case.Start, Case.End, FCollisionObjectQueryParams(Case.Channel), Options);
-			ASSERT_EQ(bHit, Case.Owner.has_value());
-			EXPECT_EQ(Hit.bBlockingHit, bHit);
-			if (!bHit)
-			{
-				continue;
-			}
-			EXPECT_EQ(Hit.OwnerKey, *Case.Owner);
-			EXPECT_EQ(Hit.ComponentKey, *Case.Owner * 10);
-			EXPECT_FALSE(Hit.bStartPenetrating);
-			EXPECT_TRUE(Hit.ImpactPoint.Equals(Case.ImpactPoint, Tolerance))
-			    << Hit.ImpactPoint.X << " " << Hit.ImpactPoint.Y << " " << Hit.ImpactPoint.Z;
-			EXPECT_TRUE(Hit.Location.Equals(Case.ImpactPoint, Tolerance));
-			EXPECT_TRUE(Hit.ImpactNormal.Equals(Case.ImpactNormal, 1e-3));
-			EXPECT_TRUE(Hit.Normal.Equals(Case.ImpactNormal, 1e-3));
-			const double Length = FVector::Dist(Case.Start, Case.End);
-			EXPECT_NEAR(Hit.Distance, FVector::Dist(Case.Start, Case.ImpactPoint), Tolerance);
-			EXPECT_NEAR(Hit.Time, Hit.Distance / Length, 1e-9);
+			Options.AddIgnoredOwner(Case.IgnoredOwner);
 		}
+		if (Case.IgnoredComponent)
+		{
+			Options.AddIgnoredComponent(Case.IgnoredComponent);
+		}
+		FCollisionHit Hit;
+		const bool bHit = Case.Query == EQuery::ByChannel
+		                      ? Scene.LineTraceSingleByChannel(Hit, Case.Start, Case.End, Case.Channel, Options)
+		                      : Scene.LineTraceSingleByObjectType(Hit, Case.Start, Case.End,
+		                                                          FCollisionObjectQueryParams(Case.Channel), Options);
+		ASSERT_EQ(bHit, Case.Owner.has_value());
+		EXPECT_EQ(Hit.bBlockingHit, bHit);
+		if (!bHit)
+		{
+			continue;
+		}
+		EXPECT_EQ(Hit.OwnerKey, *Case.Owner);
+		EXPECT_EQ(Hit.ComponentKey, *Case.Owner * 10);
+		EXPECT_FALSE(Hit.bStartPenetrating);
+		EXPECT_TRUE(Hit.ImpactPoint.Equals(Case.ImpactPoint, Tolerance))
+		    << Hit.ImpactPoint.X << " " << Hit.ImpactPoint.Y << " " << Hit.ImpactPoint.Z;
+		EXPECT_TRUE(Hit.Location.Equals(Case.ImpactPoint, Tolerance));
+		EXPECT_TRUE(Hit.ImpactNormal.Equals(Case.ImpactNormal, 1e-3));
+		EXPECT_TRUE(Hit.Normal.Equals(Case.ImpactNormal, 1e-3));
+		const double Length = FVector::Dist(Case.Start, Case.End);
+		EXPECT_NEAR(Hit.Distance, FVector::Dist(Case.Start, Case.ImpactPoint), Tolerance);
+		EXPECT_NEAR(Hit.Time, Hit.Distance / Length, 1e-9);
 	}
 }
 
@@ -275,7 +272,9 @@ TEST_F(CollisionSceneTest, BadInputWarnsAndFindsNothing)
 
 	FCollisionHit Hit;
 	Log.Lines.Reset();
-	EXPECT_FALSE(Scene.LineTraceSingleByChannel(Hit, FVector(0, 0, 100), FVector(0, 0, 100), ECC_Visibility));
+	EXPECT_FALSE(Scene.LineTraceSingleByChannel(Hit, FVector(0, 0, 100), FVector(0, 0, 100), ECC_Visibility,
+	                                            FCollisionQueryOptions(FName("YorlCarProp"))));
+	EXPECT_TRUE(Log.AnyLineContains("YorlCarProp")) << "the warning names the query";
 	EXPECT_FALSE(Scene.LineTraceSingleByChannel(Hit, FVector(0, 0, NaN), FVector(0, 0, -500), ECC_Visibility));
 	EXPECT_FALSE(Scene.SweepSingleByChannel(Hit, FVector(0, 0, 500), FVector(0, 0, -500), FQuat::Identity, ECC_Pawn,
 	                                        FCollisionShape::MakeSphere(0)));
