@@ -311,8 +311,9 @@ bool FCollisionScene::FImpl::Sweep(FCollisionHit& OutHit, const FVector& Start, 
 	{
 		return false;
 	}
-	FillHit(OutHit, Callback.Best.Get());
-	OutHit.Distance = FMath::Max(Callback.Best.Get().Rank - SweepPullBackCm, 0.0);
+	const FHitCandidate& Best = Callback.Best.Get();
+	FillHit(OutHit, Best);
+	OutHit.Distance = FMath::Max(Best.Rank - SweepPullBackCm, 0.0);
 	OutHit.Time = OutHit.Distance / Length;
 	OutHit.Location = Start + (End - Start) * OutHit.Time;
 	return true;

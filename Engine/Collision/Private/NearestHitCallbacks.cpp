@@ -24,18 +24,26 @@ btScalar FractionLimit(const FBestHit& Best, double Length)
 
 void FBestHit::Offer(const FHitCandidate& Candidate)
 {
-	if (!HasHit())
+	if (Candidate.Rank <= GetRankLimit())
 	{
-		Best = Candidate;
-		return;
+		Candidates.push_back(Candidate);
+		MinRank = FMath::Min(MinRank, Candidate.Rank);
 	}
-	const bool bClearlyBetter = Candidate.Rank < Best.Rank - RankTolerance;
-	const bool bTiedAndFirst = Candidate.Rank <= Best.Rank + RankTolerance &&
-	                           Candidate.Entry->OrderKey(Candidate.Part) < Best.Entry->OrderKey(Best.Part);
-	if (bClearlyBetter || bTiedAndFirst)
+}
+
+const FHitCandidate& FBestHit::Get() const
+{
+	check(HasHit());
+	const FHitCandidate* Best = nullptr;
+	for (const FHitCandidate& Candidate : Candidates)
 	{
-		Best = Candidate;
+		const bool bInTie = Candidate.Rank <= GetRankLimit();
+		if (bInTie && (!Best || Candidate.Entry->OrderKey(Candidate.Part) < Best->Entry->OrderKey(Best->Part)))
+		{
+			Best = &Candidate;
+		}
 	}
+	return *Best;
 }
 
 FNearestRayCallback::FNearestRayCallback(const FCollisionQueryFilter& InFilter, double InLength, double RankTolerance)

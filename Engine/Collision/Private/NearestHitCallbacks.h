@@ -5,6 +5,9 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <limits>
+#include <vector>
+
 // The callbacks through which Bullet reports what a trace, a sweep or an overlap probe meets. Each asks the query
 // filter about every candidate before Bullet tests it exactly, and keeps the best hit.
 
@@ -19,21 +22,24 @@ struct FHitCandidate
 	FVector Normal = FVector::ZeroVector;
 };
 
-// The best candidate so far: the lowest rank, and between ranks within the tolerance, the lowest order key.
+// The hits of one query that may still win: the one with the lowest rank, and between ranks within the tolerance of
+// it, the lowest order key. All of them are kept to the end, so the winner does not depend on the order in which
+// Bullet reports them.
 class FBestHit
 {
 public:
 	explicit FBestHit(double InRankTolerance) : RankTolerance(InRankTolerance) {}
 
 	void Offer(const FHitCandidate& Candidate);
-	bool HasHit() const { return Best.Entry != nullptr; }
-	const FHitCandidate& Get() const { return Best; }
+	bool HasHit() const { return !Candidates.empty(); }
+	const FHitCandidate& Get() const;
 	// The rank beyond which nothing can win any more.
-	double GetRankLimit() const { return Best.Rank + RankTolerance; }
+	double GetRankLimit() const { return MinRank + RankTolerance; }
 
 private:
 	double RankTolerance;
-	FHitCandidate Best;
+	double MinRank = std::numeric_limits<double>::infinity();
+	std::vector<FHitCandidate> Candidates;
 };
 
 class FNearestRayCallback : public btCollisionWorld::RayResultCallback

@@ -4,8 +4,9 @@
 #include "Box.h"
 #include "CollisionShape.h"
 
-// The geometry of a shape added to a collision scene, in the shape's own space (the scene applies its transform,
-// non-uniform scale included):
+// The geometry of a shape added to a collision scene, in the shape's own space. The scene applies its transform,
+// non-uniform scale included; spheres and capsules stay round, their radius taking the largest scale across them
+// (and a capsule's half height the Z scale).
 //   Box             a box of local bounds (a static mesh's bounds or a box component's extent), centred or not;
 //   Sphere, Capsule as FCollisionShape, the capsule standing along Z;
 //   ConvexHull      the convex hull of points (an asset's hull: the stunt ramp's wedge);

@@ -29,8 +29,8 @@
 // reports that overlap (bStartPenetrating, PenetrationDepth, Normal leading out), the deepest one first; otherwise
 // the first blocking contact along the way, stopped 0.1 cm short of it. A zero-length sweep tests the overlap
 // only. Bad input (a NaN, a degenerate shape, a zero-length line trace) logs a warning and finds nothing; a shape
-// added with bad geometry or a bad transform is kept (its handle works) but queries do not see it until it is
-// given a good transform.
+// with bad geometry or a bad transform keeps its handle, but queries do not see it (one with a bad transform until
+// it is moved to a good one). Bullet computes in single precision: about 0.01 cm within 1 km of the origin.
 //
 // Costs: a shape is one entry of the broadphase (Bullet's dynamic AABB tree), and so is each instance of an
 // instanced set, so a query walks one tree for the whole city; adding, moving or removing one costs a tree update,
