@@ -17,7 +17,8 @@ namespace
 constexpr double EqualDistanceToleranceCm = 0.01;
 // Line traces shorter than this are refused as zero-length; sweeps shorter than this only test the overlap.
 constexpr double MinQueryLengthCm = 1e-3;
-// A sweep starts in penetration when it overlaps a blocking shape by more than this.
+// A query starts in penetration when its start lies (a trace) or its shape reaches (a sweep) deeper than this into
+// a blocking shape; less is touching, as where an earlier query stopped.
 constexpr double PenetrationToleranceCm = 0.05;
 // A sweep stops this far short of the contact it found, so the next sweep from there starts clear of it.
 constexpr double SweepPullBackCm = 0.1;
@@ -259,7 +260,8 @@ bool FCollisionScene::FImpl::LineTrace(FCollisionHit& OutHit, const FVector& Sta
 	}
 	btSphereShape PointProbe{btScalar(PointProbeRadiusCm)};
 	const btTransform StartPlacement(btQuaternion::getIdentity(), ToBullet(Start));
-	if (FindStartOverlap(OutHit, Start, PointProbe, StartPlacement, PointProbeRadiusCm, 0.0, true, Filter))
+	if (FindStartOverlap(OutHit, Start, PointProbe, StartPlacement, PointProbeRadiusCm, PenetrationToleranceCm, true,
+	                     Filter))
 	{
 		OutHit.ImpactPoint = Start;
 		return true;

@@ -23,14 +23,14 @@
 // distance (within 0.01 cm) go to the lowest RegistrationOrder, then owner key, component key and instance, so the
 // same shapes give the same answer in any order of addition.
 //
-// Limits: a line trace that starts inside a solid shape (box, sphere, capsule, hull, instance box) reports a
-// blocking hit at the start (bStartPenetrating, Time 0, Normal leading out). A triangle mesh is a surface: it has
-// no inside and is hit from either side. A sweep that starts overlapping a blocking shape by more than 0.05 cm
-// reports that overlap (bStartPenetrating, PenetrationDepth, Normal leading out), the deepest one first; otherwise
-// the first blocking contact along the way, stopped 0.1 cm short of it. A zero-length sweep tests the overlap
-// only. Bad input (a NaN, a degenerate shape, a zero-length line trace) logs a warning and finds nothing; a shape
-// with bad geometry or a bad transform keeps its handle, but queries do not see it (one with a bad transform until
-// it is moved to a good one). Bullet computes in single precision: about 0.01 cm within 1 km of the origin.
+// Limits: a line trace that starts more than 0.05 cm inside a solid shape (box, sphere, capsule, hull, instance box)
+// reports a blocking hit at the start (bStartPenetrating, Time 0, Normal leading out, PenetrationDepth). A triangle
+// mesh is a surface: it has no inside and is hit from either side. A sweep that starts overlapping a blocking shape
+// by more than 0.05 cm reports that overlap (bStartPenetrating, PenetrationDepth, Normal leading out), the deepest one
+// first; otherwise the first blocking contact along the way, stopped 0.1 cm short of it. A zero-length sweep tests the
+// overlap only. Bad input (a NaN, a degenerate shape, a zero-length line trace) logs a warning and finds nothing; a
+// shape with bad geometry or a bad transform keeps its handle, but queries do not see it (one with a bad transform
+// until it is moved to a good one). Bullet computes in single precision: about 0.01 cm within 1 km of the origin.
 //
 // Costs: a shape is one entry of the broadphase (Bullet's dynamic AABB tree), and so is each instance of an
 // instanced set, so a query walks one tree for the whole city; adding, moving or removing one costs a tree update,

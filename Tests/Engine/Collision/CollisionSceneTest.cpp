@@ -161,6 +161,10 @@ TEST_F(CollisionSceneTraceTest, ReportsAStartInsideASolidShape)
 		EXPECT_TRUE(Hit.Normal.Equals(Case.Normal, 1e-3));
 		EXPECT_NEAR(Hit.PenetrationDepth, 5.0, Tolerance);
 	}
+
+	FCollisionHit Hit;
+	EXPECT_FALSE(Scene.LineTraceSingleByChannel(Hit, FVector(0, 0, 199.99), FVector(0, 0, 1000), ECC_WorldStatic))
+	    << "a trace from the surface where an earlier one stopped, leaving it, meets nothing";
 }
 
 // The ramp's wedge, scaled from the unit wedge to 600 x 375 x 162.5 cm and turned to rise along +Y from its low
