@@ -18,7 +18,7 @@
 #include <cmath>
 #include <limits>
 
-YORL_CLASS(UYorlLocal, UGameInstanceSubsystem, "/Script/VellicorHD", "YorlLocal");
+YORL_CLASS(UYorlLocal, UYorlRequestHandler, "/Script/VellicorHD", "YorlLocal");
 
 DEFINE_LOG_CATEGORY_STATIC(LogYorlLocal)
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "GameInstanceSubsystem.h"
-#include "YorlNet.h"
+#include "YorlRequestHandler.h"
 
 class FJsonObject;
 class UYorlGame;
@@ -11,7 +10,7 @@ class UYorlGame;
 // the project's Saved folder after every change, before the reply goes out. It owns the rules of the player's
 // transactions and a stock exchange of twelve tickers whose prices move while the game runs. Lives as long as the
 // game instance; reads the game state's cities and catalogues and never writes them.
-class UYorlLocal : public UGameInstanceSubsystem
+class UYorlLocal : public UYorlRequestHandler
 {
 public:
 	// The most recent fishing cast.
@@ -60,8 +59,8 @@ public:
 	// is (true, 200, reply) once any change is on disk; a refusal (false, 409, reply with an upper-case "error")
 	// changes nothing; an unknown path gives (false, 404, "NOT_OFFLINE_YET"); a change that could not be written
 	// is undone and answered (false, 500, "SAVE_FAILED").
-	void Handle(const FString& Method, const FString& Path, const TSharedRef<FJsonObject>& Body,
-	            const FYorlReply& OnReply);
+	virtual void Handle(const FString& Method, const FString& Path, const TSharedRef<FJsonObject>& Body,
+	                    const FYorlReply& OnReply) override;
 
 	// The common reply: "ok", "error" when ErrorCode is not empty, and the save's "cash".
 	TSharedRef<FJsonObject> Reply(bool bOk, const FString& ErrorCode) const;

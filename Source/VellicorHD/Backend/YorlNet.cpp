@@ -10,7 +10,6 @@
 #include "Paths.h"
 #include "PlatformCredentials.h"
 #include "Ticker.h"
-#include "YorlLocal.h"
 #include "YorlStats.h"
 
 YORL_CLASS(UYorlNet, UGameInstanceSubsystem, "/Script/VellicorHD", "YorlNet");
@@ -168,12 +167,12 @@ void UYorlNet::Deliver(const FString& Method, const FString& Path, const TShared
                        const FYorlReply& OnReply)
 {
 	UGameInstance* GameInstance = GetGameInstance();
-	UYorlLocal* Local = GameInstance ? GameInstance->GetSubsystem<UYorlLocal>() : nullptr;
-	if (!Local)
+	UYorlRequestHandler* Handler = GameInstance ? GameInstance->GetSubsystem<UYorlRequestHandler>() : nullptr;
+	if (!Handler)
 	{
 		return;
 	}
-	Local->Handle(Method, Path, Body ? Body.ToSharedRef() : MakeShared<FJsonObject>(), OnReply);
+	Handler->Handle(Method, Path, Body ? Body.ToSharedRef() : MakeShared<FJsonObject>(), OnReply);
 }
 
 void UYorlNet::SendAttack(int64 NpcId, const FString& Kind, int32 Damage)
