@@ -70,29 +70,30 @@ bool ReadAll(int Descriptor, std::string& Out)
 }
 
 // A missing file fails quietly; anything else that stops the read is worth a warning.
-bool ReadFileBytes(const FString& Path, std::string& Out)
+EFileReadError ReadFileBytes(const FString& Path, std::string& Out)
 {
 	FFileDescriptor File(::open(*Path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 	if (!File.IsOpen())
 	{
-		if (errno != ENOENT && errno != ENOTDIR)
+		if (errno == ENOENT || errno == ENOTDIR)
 		{
-			WarnWithErrno("Cannot open", Path);
+			return EFileReadError::Missing;
 		}
-		return false;
+		WarnWithErrno("Cannot open", Path);
+		return EFileReadError::Unreadable;
 	}
 	struct stat Status;
 	if (::fstat(File.Get(), &Status) != 0 || !S_ISREG(Status.st_mode))
 	{
 		UE_LOG(LogFileHelper, Warning, "Cannot read '%s': not a regular file", *Path);
-		return false;
+		return EFileReadError::Unreadable;
 	}
 	if (!ReadAll(File.Get(), Out))
 	{
 		WarnWithErrno("Cannot read", Path);
-		return false;
+		return EFileReadError::Unreadable;
 	}
-	return true;
+	return EFileReadError::None;
 }
 
 FString DecodeUtf16(std::string_view Bytes, bool bBigEndian)
@@ -219,10 +220,15 @@ void SyncFolderOf(const FString& Path)
 }
 } // namespace
 
-bool FFileHelper::LoadFileToString(FString& Out, const FString& Path)
+bool FFileHelper::LoadFileToString(FString& Out, const FString& Path, EFileReadError* OutError)
 {
 	std::string Bytes;
-	if (!ReadFileBytes(Path, Bytes))
+	const EFileReadError Error = ReadFileBytes(Path, Bytes);
+	if (OutError)
+	{
+		*OutError = Error;
+	}
+	if (Error != EFileReadError::None)
 	{
 		return false;
 	}
@@ -233,7 +239,7 @@ bool FFileHelper::LoadFileToString(FString& Out, const FString& Path)
 bool FFileHelper::LoadFileToArray(TArray<uint8>& Out, const FString& Path)
 {
 	std::string Bytes;
-	if (!ReadFileBytes(Path, Bytes))
+	if (ReadFileBytes(Path, Bytes) != EFileReadError::None)
 	{
 		return false;
 	}

@@ -144,7 +144,9 @@ TEST_F(FFileHelperTest, UnreadableFileFailsWithOneLogLineAndAMissingOneQuietly)
 		FLogCapture Log;
 		FString Text = "untouched";
 		TArray<uint8> Bytes;
-		EXPECT_FALSE(FFileHelper::LoadFileToString(Text, Case.Path)) << Case.Name;
+		EFileReadError Error = EFileReadError::None;
+		EXPECT_FALSE(FFileHelper::LoadFileToString(Text, Case.Path, &Error)) << Case.Name;
+		EXPECT_EQ(Error, Case.LogLines > 0 ? EFileReadError::Unreadable : EFileReadError::Missing) << Case.Name;
 		EXPECT_FALSE(FFileHelper::LoadFileToArray(Bytes, Case.Path)) << Case.Name;
 		EXPECT_TRUE(Text.Equals("untouched")) << Case.Name;
 		EXPECT_EQ(Log.Lines.Num(), 2 * Case.LogLines) << Case.Name;
