@@ -32,5 +32,8 @@ public:
 	// Writes like SaveStringToFile, but through a temporary file in the same folder that is flushed to disk and
 	// then renamed over Path, so Path holds either its old or its new content, never a part. On failure the old
 	// file is left as it was and false is returned. The file written is readable and writable by its owner only.
+	// The temporary file is named Path + ".tmp" and six unique characters; each call first removes those that
+	// interrupted writes of Path left behind, so at most one is ever left per file. (A write of the same file by
+	// another process at that moment then fails and leaves that file as it was.)
 	static bool SaveStringToFileAtomically(const FString& Text, const FString& Path);
 };
