@@ -70,29 +70,30 @@ bool ReadAll(int Descriptor, std::string& Out)
 }
 
 // A missing file fails quietly; anything else that stops the read is worth a warning.
-bool ReadFileBytes(const FString& Path, std::string& Out)
+EFileReadError ReadFileBytes(const FString& Path, std::string& Out)
 {
 	FFileDescriptor File(::open(*Path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 	if (!File.IsOpen())
 	{
-		if (errno != ENOENT && errno != ENOTDIR)
+		if (errno == ENOENT || errno == ENOTDIR)
 		{
-			WarnWithErrno("Cannot open", Path);
+			return EFileReadError::Missing;
 		}
-		return false;
+		WarnWithErrno("Cannot open", Path);
+		return EFileReadError::Unreadable;
 	}
 	struct stat Status;
 	if (::fstat(File.Get(), &Status) != 0 || !S_ISREG(Status.st_mode))
 	{
 		UE_LOG(LogFileHelper, Warning, "Cannot read '%s': not a regular file", *Path);
-		return false;
+		return EFileReadError::Unreadable;
 	}
 	if (!ReadAll(File.Get(), Out))
 	{
 		WarnWithErrno("Cannot read", Path);
-		return false;
+		return EFileReadError::Unreadable;
 	}
-	return true;
+	return EFileReadError::None;
 }
 
 FString DecodeUtf16(std::string_view Bytes, bool bBigEndian)
@@ -187,10 +188,39 @@ bool MakeParentFolders(const FString& Path)
 	return true;
 }
 
-// The temporary file's name is the target's with a unique suffix, so it lies in the same folder and file system.
+// A temporary file is named after its target with this suffix and six characters that make it unique, so it lies
+// in the target's folder and file system.
+constexpr std::string_view TemporarySuffix = ".tmp";
+constexpr size_t TemporaryUniqueLength = 6;
+
+bool IsTemporaryFileOf(const std::string& Name, const std::string& Target)
+{
+	return Name.size() == Target.size() + TemporarySuffix.size() + TemporaryUniqueLength && Name.starts_with(Target) &&
+	       std::string_view(Name).substr(Target.size()).starts_with(TemporarySuffix);
+}
+
+// A write that was interrupted (the process killed between making its temporary file and renaming it) leaves that
+// file behind. Each write removes those of its target first, so at most one is ever left per target.
+void RemoveStaleTemporaryFiles(const FString& Path)
+{
+	const fs::path Target(Path.ToStdString());
+	const fs::path Folder = Target.parent_path().empty() ? fs::path(".") : Target.parent_path();
+	const std::string TargetName = Target.filename().string();
+	std::error_code Error;
+	for (fs::directory_iterator Entry(Folder, Error), End; !Error && Entry != End; Entry.increment(Error))
+	{
+		std::error_code StatusError;
+		if (IsTemporaryFileOf(Entry->path().filename().string(), TargetName) &&
+		    Entry->symlink_status(StatusError).type() == fs::file_type::regular)
+		{
+			fs::remove(Entry->path(), StatusError);
+		}
+	}
+}
+
 bool WriteTemporaryFile(const FString& Path, std::string_view Bytes, std::string& OutTemporaryPath)
 {
-	OutTemporaryPath = Path.ToStdString() + ".tmpXXXXXX";
+	OutTemporaryPath = Path.ToStdString() + std::string(TemporarySuffix) + std::string(TemporaryUniqueLength, 'X');
 	FFileDescriptor File(::mkostemp(OutTemporaryPath.data(), O_CLOEXEC));
 	if (!File.IsOpen())
 	{
@@ -219,10 +249,15 @@ void SyncFolderOf(const FString& Path)
 }
 } // namespace
 
-bool FFileHelper::LoadFileToString(FString& Out, const FString& Path)
+bool FFileHelper::LoadFileToString(FString& Out, const FString& Path, EFileReadError* OutError)
 {
 	std::string Bytes;
-	if (!ReadFileBytes(Path, Bytes))
+	const EFileReadError Error = ReadFileBytes(Path, Bytes);
+	if (OutError)
+	{
+		*OutError = Error;
+	}
+	if (Error != EFileReadError::None)
 	{
 		return false;
 	}
@@ -233,7 +268,7 @@ bool FFileHelper::LoadFileToString(FString& Out, const FString& Path)
 bool FFileHelper::LoadFileToArray(TArray<uint8>& Out, const FString& Path)
 {
 	std::string Bytes;
-	if (!ReadFileBytes(Path, Bytes))
+	if (ReadFileBytes(Path, Bytes) != EFileReadError::None)
 	{
 		return false;
 	}
@@ -259,7 +294,12 @@ bool FFileHelper::SaveStringToFile(const FString& Text, const FString& Path)
 bool FFileHelper::SaveStringToFileAtomically(const FString& Text, const FString& Path)
 {
 	std::string TemporaryPath;
-	if (!MakeParentFolders(Path) || !WriteTemporaryFile(Path, EncodeForSave(Text), TemporaryPath))
+	if (!MakeParentFolders(Path))
+	{
+		return false;
+	}
+	RemoveStaleTemporaryFiles(Path);
+	if (!WriteTemporaryFile(Path, EncodeForSave(Text), TemporaryPath))
 	{
 		if (!TemporaryPath.empty())
 		{

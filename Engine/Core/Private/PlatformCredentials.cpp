@@ -20,6 +20,7 @@ enum class EBackend
 
 EBackend ChosenBackend = EBackend::NotChosen;
 bool bMemoryStoreOnly = false;
+bool bRefuseStores = false;
 
 using FCredentialKey = std::pair<std::string, std::string>;
 
@@ -73,6 +74,11 @@ bool FPlatformCredentials::Store(const FString& Service, const FString& Account,
 	{
 		return false;
 	}
+	if (bRefuseStores)
+	{
+		UE_LOG(LogCredentials, Warning, "The credential store refused the credential '%s' of '%s'", *Service, *Account);
+		return false;
+	}
 	if (CurrentBackend() == EBackend::SecretService)
 	{
 		return FSecretServiceCredentials::Store(Service, Account, Secret);
@@ -121,6 +127,11 @@ void FPlatformCredentials::UseMemoryStoreOnly(bool bMemoryOnly)
 	{
 		ChosenBackend = EBackend::NotChosen;
 	}
+}
+
+void FPlatformCredentials::RefuseStoresForTesting(bool bRefuse)
+{
+	bRefuseStores = bRefuse;
 }
 
 bool FPlatformCredentials::UsesSecretService()

@@ -22,4 +22,6 @@ public:
 	static void UseMemoryStoreOnly(bool bMemoryOnly);
 	// Whether calls go to the Secret Service (looks for it first if that has not been done yet).
 	static bool UsesSecretService();
+	// Tests: with true, every Store fails and keeps nothing, as a Secret Service that answers but refuses does.
+	static void RefuseStoresForTesting(bool bRefuse);
 };

@@ -6,6 +6,9 @@
 
 namespace
 {
+// The exit code of a run that could not start because of its options, as command-line tools use it.
+constexpr int32 BadOptionsExitCode = 2;
+
 FString QuoteIfSpaced(const FString& Argument)
 {
 	if (!Argument.Contains(" ") || Argument.Contains("\""))
@@ -39,6 +42,11 @@ FString BuildCommandLine(int32 ArgC, const char* const* ArgV)
 int32 LaunchMain(int32 ArgC, const char* const* ArgV)
 {
 	FCommandLine::Set(BuildCommandLine(ArgC, ArgV));
-	FEngineLoop EngineLoop(FLaunchOptions::Parse(FCommandLine::Get()));
+	FLaunchOptions Options = FLaunchOptions::Parse(FCommandLine::Get());
+	if (!Options.Error.IsEmpty())
+	{
+		return BadOptionsExitCode;
+	}
+	FEngineLoop EngineLoop(std::move(Options));
 	return EngineLoop.Run();
 }

@@ -15,9 +15,11 @@ void ParseProjectDir(const char* CommandLine, FLaunchOptions& Options)
 	{
 		return;
 	}
+	// Another folder in its place would read other content and write a new save there, so the run cannot go on.
 	if (Directory.IsEmpty() || !FPaths::DirectoryExists(Directory))
 	{
-		UE_LOG(LogLaunch, Warning, "-project=%s is not a folder; using the default project folder", *Directory);
+		Options.Error = FString::Printf("-project=%s is not an existing folder", *Directory);
+		UE_LOG(LogLaunch, Error, "%s; nothing is run", *Options.Error);
 		return;
 	}
 	Options.ProjectDir = Directory;

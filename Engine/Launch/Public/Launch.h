@@ -8,5 +8,6 @@
 FString BuildCommandLine(int32 ArgC, const char* const* ArgV);
 
 // The program: sets the command line from the arguments, reads the launcher's options and runs the engine loop
-// to a clean exit. Returns the process exit code.
+// to a clean exit. Returns the process exit code: 0 after a clean exit, 2 when the options do not let the run start
+// (the reason is logged as an error).
 int32 LaunchMain(int32 ArgC, const char* const* ArgV);

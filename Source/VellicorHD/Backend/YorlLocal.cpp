@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-YORL_CLASS(UYorlLocal, UGameInstanceSubsystem, "/Script/VellicorHD", "YorlLocal");
+YORL_CLASS(UYorlLocal, UYorlRequestHandler, "/Script/VellicorHD", "YorlLocal");
 
 DEFINE_LOG_CATEGORY_STATIC(LogYorlLocal)
 
@@ -149,35 +149,53 @@ struct UYorlLocal::FRoute
 void UYorlLocal::Initialize(FSubsystemCollectionBase& Collection)
 {
 	(void)Collection;
-	Load();
-	SetStartPrices();
-}
-
-void UYorlLocal::Load()
-{
 	const bool bTestSave = FParse::Param(FCommandLine::Get(), "storytest");
 	SavePath = FPaths::Combine(FPaths::ProjectSavedDir(), bTestSave ? "yorl-story-test.json" : "yorl-story-save.json");
-	bSaveBlocked = false;
 	if (bTestSave)
 	{
 		IFileManager::Get().Delete(SavePath);
 	}
+	Load();
+	SetStartPrices();
+}
 
+bool UYorlLocal::Load()
+{
 	FString Text;
-	const bool bRead = FFileHelper::LoadFileToString(Text, SavePath);
-	if (TSharedPtr<FJsonObject> Loaded = bRead ? ParseObject(Text) : nullptr)
+	EFileReadError ReadError = EFileReadError::None;
+	if (FFileHelper::LoadFileToString(Text, SavePath, &ReadError))
 	{
-		SaveData = Loaded;
-		SavedText = WriteCondensed(SaveData);
-		return;
+		if (TSharedPtr<FJsonObject> Loaded = ParseObject(Text))
+		{
+			SaveData = Loaded;
+			SavedText = WriteCondensed(SaveData);
+			bSaveBlocked = false;
+			return true;
+		}
+		if (!MoveUnusableSaveAside())
+		{
+			return BlockSave();
+		}
 	}
-	if (bRead || IFileManager::Get().FileSize(SavePath) >= 0)
+	else if (ReadError == EFileReadError::Unreadable)
 	{
-		bSaveBlocked = !MoveUnusableSaveAside();
+		UE_LOG(LogYorlLocal, Error, "The save '%s' is there but cannot be read; nothing is saved until it can be",
+		       *SavePath);
+		return BlockSave();
 	}
 	SaveData = ParseObject(NewSaveText);
 	SavedText = NewSaveText;
+	bSaveBlocked = false;
 	Save();
+	return true;
+}
+
+bool UYorlLocal::BlockSave()
+{
+	bSaveBlocked = true;
+	SaveData = MakeShared<FJsonObject>();
+	SavedText = WriteCondensed(SaveData);
+	return false;
 }
 
 bool UYorlLocal::MoveUnusableSaveAside()
@@ -197,7 +215,8 @@ bool UYorlLocal::MoveUnusableSaveAside()
 			break;
 		}
 	}
-	UE_LOG(LogYorlLocal, Error, "The save '%s' could not be read nor moved aside; it is left untouched", *SavePath);
+	UE_LOG(LogYorlLocal, Error,
+	       "The save '%s' is unusable and could not be moved aside; nothing is saved until it can be", *SavePath);
 	return false;
 }
 
@@ -275,6 +294,13 @@ void UYorlLocal::Handle(const FString& Method, const FString& Path, const TShare
 	if (!Found)
 	{
 		Answer(false, 404, Reply(false, "NOT_OFFLINE_YET"));
+		return;
+	}
+	// Nothing is answered from a save that could not be read, nor written over it. Only a profile read tries the
+	// file again, so whoever changes the save once it can be read has read it first.
+	if (bSaveBlocked && !(Found->Answer == &UYorlLocal::Profile && Load()))
+	{
+		Answer(false, 503, Reply(false, "SAVE_UNREADABLE"));
 		return;
 	}
 

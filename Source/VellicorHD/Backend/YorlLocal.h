@@ -1,8 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "GameInstanceSubsystem.h"
-#include "YorlNet.h"
+#include "YorlRequestHandler.h"
 
 class FJsonObject;
 class UYorlGame;
@@ -11,7 +10,7 @@ class UYorlGame;
 // the project's Saved folder after every change, before the reply goes out. It owns the rules of the player's
 // transactions and a stock exchange of twelve tickers whose prices move while the game runs. Lives as long as the
 // game instance; reads the game state's cities and catalogues and never writes them.
-class UYorlLocal : public UGameInstanceSubsystem
+class UYorlLocal : public UYorlRequestHandler
 {
 public:
 	// The most recent fishing cast.
@@ -50,18 +49,21 @@ public:
 	// Loads (or makes) the save, then sets the start prices.
 	virtual void Initialize(FSubsystemCollectionBase& Collection) override;
 
-	// Reads the save file into SaveData. A missing file, or one that does not hold a JSON object, gives a new save
-	// that is written at once; a file that is there but unusable is first moved aside under a new name.
-	void Load();
+	// Reads the save file into SaveData; true when there is a save to work on. A missing file gives a new save
+	// that is written at once; a file that does not hold a JSON object is first moved aside under a new name. A
+	// file that is there but cannot be read (its permissions, a folder in its place), or an unusable one that
+	// cannot be moved aside, is left untouched and blocks the save: SaveData is empty and nothing is written.
+	bool Load();
 	// Writes SaveData to the save file atomically; false (with a log line) when it could not be written.
 	bool Save();
 
 	// Answers one request through OnReply (which may be empty) before returning. The method is not used. Success
 	// is (true, 200, reply) once any change is on disk; a refusal (false, 409, reply with an upper-case "error")
 	// changes nothing; an unknown path gives (false, 404, "NOT_OFFLINE_YET"); a change that could not be written
-	// is undone and answered (false, 500, "SAVE_FAILED").
-	void Handle(const FString& Method, const FString& Path, const TSharedRef<FJsonObject>& Body,
-	            const FYorlReply& OnReply);
+	// is undone and answered (false, 500, "SAVE_FAILED"). While the save is blocked every request is answered
+	// (false, 503, "SAVE_UNREADABLE"), except that "/profile" loads the file again and is answered once it can.
+	virtual void Handle(const FString& Method, const FString& Path, const TSharedRef<FJsonObject>& Body,
+	                    const FYorlReply& OnReply) override;
 
 	// The common reply: "ok", "error" when ErrorCode is not empty, and the save's "cash".
 	TSharedRef<FJsonObject> Reply(bool bOk, const FString& ErrorCode) const;
@@ -79,6 +81,8 @@ private:
 	static const FRoute* FindRoute(const FString& Path);
 	double Cash() const;
 	bool MoveUnusableSaveAside();
+	// Leaves the save file untouched until it can be loaded; false.
+	bool BlockSave();
 	void SetStartPrices();
 
 	FOutcome Profile(const FRequest& Request);
@@ -103,6 +107,6 @@ private:
 	FString SavePath;
 	// The text last written (or loaded), to undo a change that could not be written.
 	FString SavedText;
-	// An unusable save file could not be moved aside, so nothing may be written over it.
+	// The save file could not be read, or was unusable and could not be moved aside: nothing may be written over it.
 	bool bSaveBlocked = false;
 };

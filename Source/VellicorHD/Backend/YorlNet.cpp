@@ -10,7 +10,6 @@
 #include "Paths.h"
 #include "PlatformCredentials.h"
 #include "Ticker.h"
-#include "YorlLocal.h"
 #include "YorlStats.h"
 
 YORL_CLASS(UYorlNet, UGameInstanceSubsystem, "/Script/VellicorHD", "YorlNet");
@@ -46,20 +45,24 @@ bool WriteGuestFile(const FJsonObject& File)
 	return FFileHelper::SaveStringToFileAtomically(Text, GuestFilePath());
 }
 
-// A password that an older version kept in the file moves to the credential store; only once the store holds it
-// is it dropped from the file, so a failed store loses nothing.
+// A password that an older version kept in the file moves to the credential store and leaves the file. Where no
+// store takes it, it stays in the file so that the identity is not lost, and the file is rewritten all the same:
+// the rewrite is readable by its owner only, whatever mode the old file had.
 void MoveLegacyPassword(FJsonObject& File, const FString& Name, const FString& Password)
 {
-	if (!FPlatformCredentials::Store(GuestService, Name, Password))
+	if (FPlatformCredentials::Store(GuestService, Name, Password))
+	{
+		File.RemoveField("password");
+	}
+	else
 	{
 		UE_LOG(LogYorlNet, Warning,
-		       "The guest password could not be moved to the credential store; it stays in the file");
-		return;
+		       "The guest password could not be moved to the credential store; it stays in the guest file, which only "
+		       "its owner may read");
 	}
-	File.RemoveField("password");
 	if (!WriteGuestFile(File))
 	{
-		UE_LOG(LogYorlNet, Warning, "The guest file could not be rewritten without its password");
+		UE_LOG(LogYorlNet, Warning, "The guest file could not be rewritten");
 	}
 }
 } // namespace
@@ -168,12 +171,12 @@ void UYorlNet::Deliver(const FString& Method, const FString& Path, const TShared
                        const FYorlReply& OnReply)
 {
 	UGameInstance* GameInstance = GetGameInstance();
-	UYorlLocal* Local = GameInstance ? GameInstance->GetSubsystem<UYorlLocal>() : nullptr;
-	if (!Local)
+	UYorlRequestHandler* Handler = GameInstance ? GameInstance->GetSubsystem<UYorlRequestHandler>() : nullptr;
+	if (!Handler)
 	{
 		return;
 	}
-	Local->Handle(Method, Path, Body ? Body.ToSharedRef() : MakeShared<FJsonObject>(), OnReply);
+	Handler->Handle(Method, Path, Body ? Body.ToSharedRef() : MakeShared<FJsonObject>(), OnReply);
 }
 
 void UYorlNet::SendAttack(int64 NpcId, const FString& Kind, int32 Damage)

@@ -3,16 +3,14 @@
 #include "CoreMinimal.h"
 #include "Delegates.h"
 #include "GameInstanceSubsystem.h"
+#include "YorlRequestHandler.h"
 #include "YorlSnapshot.h"
 
 class FJsonObject;
 
-// The answer to one backend request: success, an HTTP-style status (200, 409, 404, or 0 before any session)
-// and the JSON reply, null when there is none.
-using FYorlReply = TFunction<void(bool bOk, int32 Status, TSharedPtr<FJsonObject> Reply)>;
-
 // The game's single entry point to the backend and the holder of the player's combat status. Lives as long as
-// the game instance. Requests are answered by the offline handler one core-ticker tick after they are made.
+// the game instance. Requests are answered one core-ticker tick after they are made by the game instance's
+// request handler (the offline handler), which the client knows only as a UYorlRequestHandler.
 class UYorlNet : public UGameInstanceSubsystem
 {
 public:
@@ -59,7 +57,7 @@ public:
 
 	// One backend request ("GET" or "POST", a path with an optional "?query", a body that may be null), answered
 	// only through OnReply (which may be empty). Without a session it fails at once with (false, 0, null);
-	// otherwise the offline handler answers it at the core ticker's next tick, requests in the order made. A
+	// otherwise the request handler answers it at the core ticker's next tick, requests in the order made. A
 	// request whose client or handler is gone by then is dropped unanswered.
 	void Api(const FString& Method, const FString& Path, TSharedPtr<FJsonObject> Body, FYorlReply OnReply);
 
@@ -73,7 +71,7 @@ private:
 	// The name comes from "yorl-guest.json" in the Saved folder, the password from the credential store.
 	void LoadGuestIdentity();
 	void MakeGuestIdentity();
-	// Hands a deferred request to the offline handler; without one it is dropped unanswered.
+	// Hands a deferred request to the request handler; without one it is dropped unanswered.
 	void Deliver(const FString& Method, const FString& Path, const TSharedPtr<FJsonObject>& Body,
 	             const FYorlReply& OnReply);
 };

@@ -5,6 +5,7 @@
 #include "FileHelper.h"
 #include "Guid.h"
 #include "HttpModule.h"
+#include "HttpUrl.h"
 #include "JsonSerializer.h"
 #include "Logging.h"
 #include "Parse.h"
@@ -37,22 +38,16 @@ struct FRunState
 
 FRunState Run;
 
-// The key travels in every body, so it goes out only over https, or in plain text to this machine itself.
+// The key travels in every body, so it goes out only over https, or in plain text to this machine itself. The
+// address is judged by the host that libcurl will connect to, not by how its text begins.
 bool IsAcceptableEndpoint(const FString& Endpoint)
 {
-	if (Endpoint.StartsWith("https://"))
+	FHttpUrl Url;
+	if (!FHttpUrl::Parse(Endpoint, Url))
 	{
-		return true;
+		return false;
 	}
-	for (const char* Loopback : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/",
-	                             "http://[::1]:", "http://[::1]/"})
-	{
-		if (Endpoint.StartsWith(Loopback))
-		{
-			return true;
-		}
-	}
-	return false;
+	return Url.GetScheme() == "https" || (Url.GetScheme() == "http" && Url.IsLoopback());
 }
 
 bool ReadSettings()

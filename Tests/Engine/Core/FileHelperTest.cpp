@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "TemporaryFolder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -144,7 +145,9 @@ TEST_F(FFileHelperTest, UnreadableFileFailsWithOneLogLineAndAMissingOneQuietly)
 		FLogCapture Log;
 		FString Text = "untouched";
 		TArray<uint8> Bytes;
-		EXPECT_FALSE(FFileHelper::LoadFileToString(Text, Case.Path)) << Case.Name;
+		EFileReadError Error = EFileReadError::None;
+		EXPECT_FALSE(FFileHelper::LoadFileToString(Text, Case.Path, &Error)) << Case.Name;
+		EXPECT_EQ(Error, Case.LogLines > 0 ? EFileReadError::Unreadable : EFileReadError::Missing) << Case.Name;
 		EXPECT_FALSE(FFileHelper::LoadFileToArray(Bytes, Case.Path)) << Case.Name;
 		EXPECT_TRUE(Text.Equals("untouched")) << Case.Name;
 		EXPECT_EQ(Log.Lines.Num(), 2 * Case.LogLines) << Case.Name;
@@ -165,6 +168,35 @@ TEST_F(FFileHelperTest, AtomicSaveReplacesTheFileAndLeavesOnlyItBehind)
 	struct stat Status;
 	ASSERT_EQ(::stat(*Path, &Status), 0);
 	EXPECT_EQ(Status.st_mode & 0777, 0600u);
+}
+
+TEST_F(FFileHelperTest, AtomicSaveClearsTheTemporaryFilesOfInterruptedWritesOfItsFileOnly)
+{
+	const FString Path = Folder.Write("Saved/save.json", "old");
+	for (const char* Stale : {"save.json.tmpAb12Cd", "save.json.tmpzzzzzz"})
+	{
+		Folder.Write(std::string("Saved/") + Stale, "half a save");
+	}
+	const char* const Others[] = {"other.json.tmpAb12Cd", "save.json.tmp", "save.json.tmpAb12Cd7",
+	                              "save.jsonXtmpAb12Cd"};
+	for (const char* Other : Others)
+	{
+		Folder.Write(std::string("Saved/") + Other, "not ours");
+	}
+	std::filesystem::create_directory(Folder.Path() + "/Saved/save.json.tmpFolder");
+
+	ASSERT_TRUE(FFileHelper::SaveStringToFileAtomically("new", Path));
+
+	TArray<FString> Left = FolderEntries(Folder / "Saved");
+	std::sort(Left.begin(), Left.end());
+	TArray<FString> Expected = {"save.json", "save.json.tmpFolder"};
+	for (const char* Other : Others)
+	{
+		Expected.Add(Other);
+	}
+	std::sort(Expected.begin(), Expected.end());
+	EXPECT_EQ(Left, Expected);
+	EXPECT_EQ(FTemporaryFolder::Read(Path), "new");
 }
 
 TEST_F(FFileHelperTest, FailedAtomicSaveKeepsTheOldFile)

@@ -15,7 +15,7 @@ class FTemporaryFolder
 public:
 	FTemporaryFolder()
 	{
-		std::string Template = "/tmp/yorl-core-XXXXXX";
+		std::string Template = "/tmp/yorl-test-XXXXXX";
 		const char* Made = ::mkdtemp(Template.data());
 		EXPECT_NE(Made, nullptr);
 		Root = Made ? Made : "";

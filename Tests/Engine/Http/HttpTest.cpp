@@ -1,5 +1,6 @@
 #include "CurlHttpTransport.h"
 #include "HttpModule.h"
+#include "HttpUrl.h"
 #include "Logging.h"
 #include "LoopbackHttpServer.h"
 #include "RecordingHttpTransport.h"
@@ -175,4 +176,41 @@ TEST(CurlHttpTransportTest, ShutdownAbortsWorkInFlightAfterTheGraceTimeAndRefuse
 	EXPECT_EQ(Transport.GetOutstandingCount(), 0);
 	EXPECT_FALSE(Transport.Send(Post(Server.Url("/late"), "x")));
 	EXPECT_TRUE(Server.WaitForClosedConnections(5, 10.0));
+}
+
+TEST(HttpUrlTest, HostIsTheOneTheTransferConnectsTo)
+{
+	struct FCase
+	{
+		const char* Url;
+		const char* Scheme; // null when the address is refused
+		const char* Host;
+		bool bLoopback;
+	};
+	const FCase Cases[] = {
+	    {"https://capture.example/capture/", "https", "capture.example", false},
+	    {"HTTP://LocalHost:8000/x", "http", "LocalHost", true},
+	    {"http://localhost:@any.host/", "http", "any.host", false},
+	    {"http://127.0.0.1:pw@any.host:80/", "http", "any.host", false},
+	    {"http://any.host#@localhost/", "http", "any.host", false},
+	    {"http://127.0.0.1/", "http", "127.0.0.1", true},
+	    {"http://[::1]:9/capture/", "http", "[::1]", true},
+	    {"http://localhost.any.host/", "http", "localhost.any.host", false},
+	    {"localhost/capture/", nullptr, nullptr, false},
+	    {"", nullptr, nullptr, false},
+	    {"http://", nullptr, nullptr, false},
+	    {"gopherx://localhost/", nullptr, nullptr, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Url);
+		FHttpUrl Url;
+		ASSERT_EQ(FHttpUrl::Parse(Case.Url, Url), Case.Scheme != nullptr);
+		if (Case.Scheme)
+		{
+			EXPECT_EQ(Url.GetScheme().ToStdString(), Case.Scheme);
+			EXPECT_EQ(Url.GetHost().ToStdString(), Case.Host);
+			EXPECT_EQ(Url.IsLoopback(), Case.bLoopback);
+		}
+	}
 }

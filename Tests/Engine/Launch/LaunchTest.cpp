@@ -1,4 +1,5 @@
 #include "Launch.h"
+#include "../Core/TemporaryProject.h"
 #include "App.h"
 #include "CoreGlobals.h"
 #include "EngineLoop.h"
@@ -10,8 +11,6 @@
 #include "Ticker.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -104,7 +103,8 @@ TEST(LaunchCommandLineTest, ArgumentsAreJoinedAndQuotedWhereTheyHoldBlanks)
 
 TEST(LaunchOptionsTest, GoodValuesAreTakenAndBadOnesLoggedAndDefaulted)
 {
-	const FString SourceDir = std::getenv("YORL_SOURCE_DIR") ? std::getenv("YORL_SOURCE_DIR") : ".";
+	const FTemporaryProject Project;
+	const FString ProjectDir(Project.Path());
 	struct FCase
 	{
 		FString CommandLine;
@@ -112,6 +112,7 @@ TEST(LaunchOptionsTest, GoodValuesAreTakenAndBadOnesLoggedAndDefaulted)
 		float FixedStep;
 		FString ProjectDir;
 		const char* LoggedOption; // null when nothing should be logged
+		bool bFatal = false;
 	};
 	const FCase Cases[] = {
 	    {"", 0, 0.f, "", nullptr},
@@ -126,9 +127,10 @@ TEST(LaunchOptionsTest, GoodValuesAreTakenAndBadOnesLoggedAndDefaulted)
 	    {"-fixedstep=fast", 0, 0.f, "", "-fixedstep=fast"},
 	    {"-fixedstep=nan", 0, 0.f, "", "-fixedstep=nan"},
 	    {"-fixedstep=1e60", 0, 0.f, "", "-fixedstep=1e60"},
-	    {"-project=\"" + SourceDir + "\"", 0, 0.f, SourceDir, nullptr},
-	    {"-project=/no/such/folder -maxframes=2", 2, 0.f, "", "-project=/no/such/folder"},
-	    {"-project=", 0, 0.f, "", "-project="},
+	    {"-project=\"" + ProjectDir + "\"", 0, 0.f, ProjectDir, nullptr},
+	    {"-project=/no/such/folder -maxframes=2", 2, 0.f, "", "-project=/no/such/folder", true},
+	    {"-project=" + ProjectDir + "/no-such-folder", 0, 0.f, "", "-project=", true},
+	    {"-project=", 0, 0.f, "", "-project=", true},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -140,10 +142,12 @@ TEST(LaunchOptionsTest, GoodValuesAreTakenAndBadOnesLoggedAndDefaulted)
 		EXPECT_EQ(Options.MaxFrames, Case.MaxFrames);
 		EXPECT_EQ(Options.FixedStep, Case.FixedStep);
 		EXPECT_EQ(Options.ProjectDir, Case.ProjectDir);
+		EXPECT_EQ(!Options.Error.IsEmpty(), Case.bFatal);
 		if (Case.LoggedOption)
 		{
 			ASSERT_EQ(Log.Lines.Num(), 1);
-			EXPECT_TRUE(Log.Lines[0].StartsWith(FString(Case.LoggedOption) + " is not"));
+			EXPECT_TRUE(Log.Lines[0].StartsWith(FString(Case.LoggedOption))) << *Log.Lines[0];
+			EXPECT_TRUE(Log.Lines[0].Contains(" is not ")) << *Log.Lines[0];
 		}
 		else
 		{
@@ -207,14 +211,29 @@ TEST_F(EngineLoopTest, RealClockFramesTakeTheirMeasuredTime)
 
 TEST_F(EngineLoopTest, LaunchMainSetsTheProjectFolderAndReturnsZero)
 {
-	const FString SourceDir = std::getenv("YORL_SOURCE_DIR") ? std::getenv("YORL_SOURCE_DIR") : ".";
-	const FString ProjectArgument = "-project=" + SourceDir;
+	const FTemporaryProject Project;
+	const FString ProjectArgument = FString("-project=") + FString(Project.Path());
 	const char* ArgV[] = {"VellicorHD", *ProjectArgument, "-maxframes=1", "-fixedstep=0.1"};
 
 	EXPECT_EQ(LaunchMain(4, ArgV), 0);
 
-	const FString Expected = FPaths::ConvertRelativePathToFull(SourceDir);
-	EXPECT_EQ(FPaths::ProjectDir(), Expected.EndsWith("/") ? Expected : Expected + "/");
+	EXPECT_EQ(FPaths::ProjectDir(), FString(Project.Path() + "/"));
 	EXPECT_EQ(Record.TickDeltas.Num(), 1);
+}
+
+TEST_F(EngineLoopTest, LaunchMainWithAMissingProjectFolderRunsNothingAndFails)
+{
+	const FTemporaryProject Project;
+	const FString ProjectArgument = FString("-project=") + FString(Project.Path()) + "/missing";
+	const char* ArgV[] = {"VellicorHD", *ProjectArgument, "-maxframes=1", "-fixedstep=0.1"};
+	const LogLines Log;
+
+	EXPECT_NE(LaunchMain(4, ArgV), 0);
+
+	EXPECT_FALSE(Record.bInitialized);
+	EXPECT_EQ(Record.TickDeltas.Num(), 0);
+	EXPECT_EQ(FPaths::ProjectDir(), FString(Project.Path() + "/"));
+	ASSERT_EQ(Log.Lines.Num(), 1);
+	EXPECT_TRUE(Log.Lines[0].Contains("/missing is not an existing folder")) << *Log.Lines[0];
 }
 } // namespace

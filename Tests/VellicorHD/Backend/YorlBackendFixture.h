@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../../Engine/Core/TemporaryProject.h"
 #include "Backend/YorlLocal.h"
 #include "Backend/YorlNet.h"
 #include "Backend/YorlStats.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -41,10 +43,8 @@ protected:
 
 	void SetUp() override
 	{
-		std::string Pattern = (std::filesystem::temp_directory_path() / "yorl-backend-XXXXXX").string();
-		ASSERT_NE(mkdtemp(Pattern.data()), nullptr);
-		ProjectDir = Pattern;
-		FPaths::SetProjectDir(FString(ProjectDir));
+		Project.emplace();
+		ProjectDir = Project->Path();
 		GConfig->Reset();
 		FPlatformTime::UseVirtualClock(1000.0);
 		FPlatformCredentials::UseMemoryStoreOnly(true);
@@ -59,9 +59,8 @@ protected:
 		FHttpModule::Get().SetTransport(nullptr);
 		FCommandLine::Set("");
 		FPlatformTime::UseRealClock();
-		FPaths::SetProjectDir("");
+		Project.reset();
 		GConfig->Reset();
-		std::filesystem::remove_all(ProjectDir);
 	}
 
 	void StartGame(const FString& CommandLine = "")
@@ -143,6 +142,7 @@ protected:
 		return Answer;
 	}
 
+	std::optional<FTemporaryProject> Project;
 	std::string ProjectDir;
 	UGameInstance* GameInstance = nullptr;
 };

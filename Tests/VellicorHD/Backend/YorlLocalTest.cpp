@@ -1,8 +1,11 @@
 #include "YorlBackendFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -119,6 +122,72 @@ TEST_F(YorlLocalTest, UnusableSaveIsMovedAsideUnderANewNameBeforeTheNewSave)
 		++Number;
 		EXPECT_EQ(ReadFile(SavedPath("yorl-story-save.unreadable-" + std::to_string(Number) + ".json")), Text);
 		EXPECT_EQ(ReadFile(SavedPath("yorl-story-save.json")), NewSave);
+	}
+}
+
+TEST_F(YorlLocalTest, SaveThatCannotBeReadIsNeverReplacedAndWaitsToBeReadAgain)
+{
+	const std::string Save = SavedPath("yorl-story-save.json");
+	struct FCase
+	{
+		const char* Name;
+		TFunction<void()> MakeUnreadable;
+		bool bNeedsPermissions = false;
+	};
+	const FCase Cases[] = {
+	    {"a folder in its place",
+	     [&]
+	     {
+		     std::filesystem::create_directories(Save);
+		     WriteFile(Save + "/keep", "kept");
+	     }},
+	    {"a pipe in its place", [&] { ASSERT_EQ(::mkfifo(Save.c_str(), 0600), 0); }},
+	    {"no permission to read it",
+	     [&]
+	     {
+		     WriteFile(Save, "{\"cash\":4}");
+		     std::filesystem::permissions(Save, std::filesystem::perms::none);
+	     },
+	     true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		if (Case.bNeedsPermissions && ::geteuid() == 0)
+		{
+			// Root reads every file; the folder and the pipe stand for an unreadable save.
+			continue;
+		}
+		std::filesystem::remove_all(SavedPath(""));
+		std::filesystem::create_directories(SavedPath(""));
+		Case.MakeUnreadable();
+		const auto Kind = std::filesystem::symlink_status(Save).type();
+		StartGame();
+
+		for (const char* Path : {"/tx/earn/mug", "/profile/sync", "/profile"})
+		{
+			const FAnswer Answer = Ask(Path);
+			EXPECT_EQ(Answer.Status, 503) << Path;
+			EXPECT_EQ(Answer.Error(), "SAVE_UNREADABLE") << Path;
+		}
+		EXPECT_EQ(std::filesystem::symlink_status(Save).type(), Kind);
+		std::vector<std::string> Entries;
+		for (const auto& Entry : std::filesystem::directory_iterator(SavedPath("")))
+		{
+			Entries.push_back(Entry.path().filename().string());
+		}
+		std::sort(Entries.begin(), Entries.end());
+		EXPECT_EQ(Entries, (std::vector<std::string>{"yorl-guest.json", "yorl-story-save.json"}));
+
+		std::filesystem::permissions(Save, std::filesystem::perms::owner_all);
+		std::filesystem::remove_all(Save);
+		WriteFile(Save, "{\"cash\":777}");
+		EXPECT_EQ(Ask("/tx/earn/mug").Status, 503) << "the profile is read first";
+		EXPECT_EQ(ReadFile(Save), "{\"cash\":777}");
+		EXPECT_EQ(Ask("/profile").Cash(), 777);
+		EXPECT_EQ(Ask("/tx/earn/mug").Status, 200);
+		EXPECT_GT(Parse(FString(ReadFile(Save)))->GetNumberField("cash"), 777);
+		StopGame();
 	}
 }
 

@@ -1,3 +1,4 @@
+#include "../../Engine/Core/LogCapture.h"
 #include "Logging.h"
 #include "ObjectMacros.h"
 #include "RecordingHttpTransport.h"
@@ -267,4 +268,27 @@ TEST_F(YorlNetTest, GuestIdentityIsKeptOrMadeAndItsPasswordNeverLeavesTheStore)
 		StopGame();
 	}
 	FLog::SetSink(Previous);
+}
+
+TEST_F(YorlNetTest, LegacyPasswordIsNeverLeftReadableByOthers)
+{
+	const std::string Legacy = "{\"name\":\"hdcafe0006\",\"password\":\"0123456789abcdef\"}";
+	for (const bool bStoreRefuses : {false, true})
+	{
+		SCOPED_TRACE(bStoreRefuses ? "the store refuses" : "the store takes it");
+		const std::string GuestFile = SavedPath("yorl-guest.json");
+		WriteFile(GuestFile, Legacy);
+		std::filesystem::permissions(GuestFile, std::filesystem::perms(0644));
+		FPlatformCredentials::RefuseStoresForTesting(bStoreRefuses);
+		const FLogCapture Log;
+
+		StartGame();
+		FPlatformCredentials::RefuseStoresForTesting(false);
+
+		EXPECT_EQ(Net()->GuestName, "hdcafe0006");
+		EXPECT_EQ(std::filesystem::status(GuestFile).permissions(), std::filesystem::perms(0600));
+		EXPECT_EQ(ReadFile(GuestFile), bStoreRefuses ? Legacy : "{\"name\":\"hdcafe0006\"}");
+		EXPECT_FALSE(Log.AnyLineContains("0123456789abcdef"));
+		StopGame();
+	}
 }

@@ -86,6 +86,12 @@ TEST_F(YorlStatsTest, SwitchedOffOrUnconfiguredAnalyticsPostNothingAndTouchNoIns
 	    {"-offline", "", "pk_test"},
 	    {"-offline", "https://capture.invalid/capture/", ""},
 	    {"-offline", "http://capture.invalid/capture/", "pk_test"},
+	    {"-offline", "http://localhost:@any.host/capture/", "pk_test"},
+	    {"-offline", "http://127.0.0.1@any.host/capture/", "pk_test"},
+	    {"-offline", "http://[::1]:x@any.host/capture/", "pk_test"},
+	    {"-offline", "http://localhost.any.host/capture/", "pk_test"},
+	    {"-offline", "localhost:8080/capture/", "pk_test"},
+	    {"-offline", "ftp://localhost/capture/", "pk_test"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -98,6 +104,22 @@ TEST_F(YorlStatsTest, SwitchedOffOrUnconfiguredAnalyticsPostNothingAndTouchNoIns
 		PlaySeconds(301);
 		EXPECT_EQ(Recorder->GetRequests().Num(), 0);
 		EXPECT_FALSE(std::filesystem::exists(SavedPath("yorl-install.txt")));
+		StopGame();
+	}
+}
+
+TEST_F(YorlStatsTest, SecureOrLoopbackEndpointsArePostedTo)
+{
+	for (const char* Endpoint : {"HTTPS://Capture.invalid/capture/", "https://user@capture.invalid/capture/",
+	                             "http://LOCALHOST:9/capture/", "http://127.0.0.1/capture/", "http://[::1]:9/capture/"})
+	{
+		SCOPED_TRACE(Endpoint);
+		YorlStats::ResetForTesting();
+		WriteSettings(Endpoint, "pk_test");
+		UseRecorder();
+		StartGame();
+		ASSERT_EQ(Recorder->GetRequests().Num(), 1);
+		EXPECT_EQ(Recorder->GetRequests()[0].URL, Endpoint);
 		StopGame();
 	}
 }

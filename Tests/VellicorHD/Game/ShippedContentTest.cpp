@@ -1,3 +1,4 @@
+#include "../../Engine/Core/TemporaryProject.h"
 #include "Base64.h"
 #include "City/YorlRoads.h"
 #include "FileHelper.h"
@@ -146,8 +147,7 @@ class ShippedContentTest : public testing::Test
 protected:
 	static void SetUpTestSuite()
 	{
-		const char* SourceDir = std::getenv("YORL_SOURCE_DIR");
-		FPaths::SetProjectDir(SourceDir ? SourceDir : ".");
+		Project = new FTemporaryProject(FTemporaryProject::EContent::Shipped);
 		Instance = NewObject<UGameInstance>();
 		Instance->Init();
 		Game = Instance->GetSubsystem<UYorlGame>();
@@ -160,7 +160,7 @@ protected:
 		CollectGarbage();
 		Instance = nullptr;
 		Game = nullptr;
-		FPaths::SetProjectDir(FString());
+		delete Project;
 	}
 
 	void SetUp() override { ASSERT_NE(Game, nullptr); }
@@ -172,10 +172,12 @@ protected:
 		return *Found;
 	}
 
+	static FTemporaryProject* Project;
 	static UGameInstance* Instance;
 	static UYorlGame* Game;
 };
 
+FTemporaryProject* ShippedContentTest::Project = nullptr;
 UGameInstance* ShippedContentTest::Instance = nullptr;
 UYorlGame* ShippedContentTest::Game = nullptr;
 } // namespace

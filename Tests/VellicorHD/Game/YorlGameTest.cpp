@@ -1,4 +1,5 @@
 #include "Game/YorlGame.h"
+#include "../../Engine/Core/TemporaryProject.h"
 #include "Backend/YorlNet.h"
 #include "Base64.h"
 #include "City/YorlRoads.h"
@@ -35,12 +36,8 @@ class YorlGameTest : public testing::Test
 protected:
 	void SetUp() override
 	{
-		const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
-		Project = std::filesystem::temp_directory_path() /
-		          (std::string("yorl-game-") + Info->test_suite_name() + "-" + Info->name());
-		std::filesystem::remove_all(Project);
+		Project = TemporaryProject.Path();
 		std::filesystem::create_directories(Project / "Content" / "Data");
-		FPaths::SetProjectDir(Project.string());
 	}
 
 	void TearDown() override
@@ -51,9 +48,7 @@ protected:
 			Instance->MarkAsGarbage();
 			CollectGarbage();
 		}
-		FPaths::SetProjectDir(FString());
 		FPlatformTime::UseRealClock();
-		std::filesystem::remove_all(Project);
 	}
 
 	void WriteData(const char* File, const FString& Text)
@@ -70,6 +65,7 @@ protected:
 		return *Game;
 	}
 
+	FTemporaryProject TemporaryProject;
 	std::filesystem::path Project;
 	UGameInstance* Instance = nullptr;
 };

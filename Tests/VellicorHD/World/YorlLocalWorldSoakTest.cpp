@@ -1,3 +1,4 @@
+#include "../../Engine/Core/TemporaryProject.h"
 #include "City/YorlBlockCity.h"
 #include "Paths.h"
 #include "YorlWorldFixture.h"
@@ -131,8 +132,7 @@ TEST_F(FLocalWorldSoakTest, BlockCityStaysBoundedThroughAChase)
 
 TEST_F(FLocalWorldSoakTest, ShippedCitiesStayBoundedThroughAChase)
 {
-	const char* SourceDir = std::getenv("YORL_SOURCE_DIR");
-	FPaths::SetProjectDir(SourceDir ? SourceDir : ".");
+	const FTemporaryProject Project(FTemporaryProject::EContent::Shipped);
 	if (!FPaths::FileExists(FPaths::Combine(FPaths::ProjectContentDir(), "Data", "cities.json")))
 	{
 		GTEST_SKIP() << "no shipped cities.json yet";
@@ -146,5 +146,4 @@ TEST_F(FLocalWorldSoakTest, ShippedCitiesStayBoundedThroughAChase)
 		const FVector2D Centre(Shipped->W * 16.0, Shipped->H * 16.0);
 		Soak(Centre, std::min(Shipped->W, Shipped->H) * 8.0, 6000);
 	}
-	FPaths::SetProjectDir("");
 }

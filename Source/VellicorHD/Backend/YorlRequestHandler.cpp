@@ -1,0 +1,3 @@
+#include "YorlRequestHandler.h"
+
+YORL_CLASS(UYorlRequestHandler, UGameInstanceSubsystem, "/Script/VellicorHD", "YorlRequestHandler");
