@@ -55,6 +55,41 @@ void ParseFixedStep(const char* CommandLine, FLaunchOptions& Options)
 	}
 	Options.FixedStep = FixedStep;
 }
+void ParseLevelPath(const char* CommandLine, FLaunchOptions& Options)
+{
+	FString First;
+	if (!FString(CommandLine).TrimStartAndEnd().Split(" ", &First, nullptr))
+	{
+		First = FString(CommandLine).TrimStartAndEnd();
+	}
+	if (!First.IsEmpty() && !First.StartsWith("-") && !First.Contains("=") && !First.Contains("\""))
+	{
+		Options.LevelPath = First;
+	}
+}
+
+void ParseExecCmds(const char* CommandLine, FLaunchOptions& Options)
+{
+	FString Text;
+	if (!FParse::Value(CommandLine, "ExecCmds=", Text))
+	{
+		return;
+	}
+	TArray<FString> Commands;
+	Text.ParseIntoArray(Commands, ",", true);
+	for (const FString& Command : Commands)
+	{
+		if (const FString Trimmed = Command.TrimStartAndEnd(); !Trimmed.IsEmpty())
+		{
+			Options.ExecCmds.Add(Trimmed);
+		}
+	}
+}
+
+void ParseCommandlet(const char* CommandLine, FLaunchOptions& Options)
+{
+	FParse::Value(CommandLine, "run=", Options.Commandlet);
+}
 } // namespace
 
 FLaunchOptions FLaunchOptions::Parse(const char* CommandLine)
@@ -63,5 +98,8 @@ FLaunchOptions FLaunchOptions::Parse(const char* CommandLine)
 	ParseProjectDir(CommandLine, Options);
 	ParseMaxFrames(CommandLine, Options);
 	ParseFixedStep(CommandLine, Options);
+	ParseLevelPath(CommandLine, Options);
+	ParseExecCmds(CommandLine, Options);
+	ParseCommandlet(CommandLine, Options);
 	return Options;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Array.h"
 #include "CoreTypes.h"
 #include "UnrealString.h"
 
@@ -12,6 +13,13 @@ struct FLaunchOptions
 	int32 MaxFrames = 0;
 	// -fixedstep=S: each frame advances a virtual clock by exactly S seconds (S > 0); 0 runs on the real clock.
 	float FixedStep = 0.f;
+	// The first argument when it is not a switch ("Vegas" or "/Game/Maps/Vegas"): the level to open instead of
+	// the configured startup level.
+	FString LevelPath;
+	// -ExecCmds="cmd1, cmd2": console commands run after the first frame, in order.
+	TArray<FString> ExecCmds;
+	// -run=Name: the commandlet to run instead of the game ("Name" or "NameCommandlet").
+	FString Commandlet;
 
 	static FLaunchOptions Parse(const char* CommandLine);
 };
