@@ -62,7 +62,7 @@ void FTimerManager::Tick(float DeltaSeconds)
 	TArray<FDue> Due;
 	for (const auto& [Id, Timer] : Timers)
 	{
-		if (Timer.ExpireTime <= Now)
+		if (IsDue(Timer))
 		{
 			Due.Add(FDue{Id, Timer.ExpireTime});
 		}
@@ -75,13 +75,18 @@ void FTimerManager::Tick(float DeltaSeconds)
 	}
 }
 
+bool FTimerManager::IsDue(const FTimer& Timer) const
+{
+	return Timer.ExpireTime <= Now + DueToleranceSeconds;
+}
+
 void FTimerManager::FireDueTimer(uint64 Id)
 {
 	for (int32 Fires = 0;; ++Fires)
 	{
 		// Callbacks may clear or replace any timer, this one included, so it is looked up again each time.
 		FTimer* Timer = Timers.Find(Id);
-		if (!Timer || Timer->ExpireTime > Now)
+		if (!Timer || !IsDue(*Timer))
 		{
 			return;
 		}

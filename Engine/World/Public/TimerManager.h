@@ -36,6 +36,9 @@ class FTimerManager
 {
 public:
 	static constexpr int32 MaxCatchUpFires = 16;
+	// A timer counts as due this close to its time, so that float rates and frame steps that add up to the same
+	// time (3 x 0.1 s against 0.3 s) meet.
+	static constexpr double DueToleranceSeconds = 1e-5;
 
 	void SetTimer(FTimerHandle& InOutHandle, FTimerDelegate Delegate, float Rate, bool bLoop, float FirstDelay = -1.f);
 	void SetTimer(FTimerHandle& InOutHandle, TFunction<void()> Callback, float Rate, bool bLoop,
@@ -67,6 +70,7 @@ private:
 		double ExpireTime = 0.0;
 	};
 
+	bool IsDue(const FTimer& Timer) const;
 	// Fires the timer Id while it is due, up to MaxCatchUpFires times.
 	void FireDueTimer(uint64 Id);
 
