@@ -29,10 +29,7 @@ bool AActor::Destroy()
 		return true;
 	}
 	DispatchEndPlay(EEndPlayReason::Destroyed);
-	for (UActorComponent* Component : OwnedComponents)
-	{
-		Component->UnregisterComponent();
-	}
+	ReleaseComponents();
 	if (UWorld* World = GetWorld())
 	{
 		World->GetTimerManager().ClearTimer(LifeSpanTimer);
@@ -69,6 +66,13 @@ float AActor::GetLifeSpan() const
 void AActor::SetActorTickEnabled(bool bEnabled)
 {
 	PrimaryActorTick.SetTickFunctionEnable(bEnabled);
+}
+
+FTimerManager& AActor::GetWorldTimerManager() const
+{
+	UWorld* World = GetWorld();
+	check(World != nullptr);
+	return World->GetTimerManager();
 }
 
 FTransform AActor::GetActorTransform() const
@@ -265,6 +269,18 @@ void AActor::DispatchEndPlay(EEndPlayReason::Type Reason)
 	for (UActorComponent* Component : TArray<UActorComponent*>(OwnedComponents))
 	{
 		Component->DispatchEndPlay(Reason);
+	}
+}
+
+void AActor::ReleaseComponents()
+{
+	for (UActorComponent* Component : TArray<UActorComponent*>(OwnedComponents))
+	{
+		Component->UnregisterComponent();
+	}
+	for (UActorComponent* Component : TArray<UActorComponent*>(OwnedComponents))
+	{
+		Component->OnComponentDestroyed();
 	}
 }
 

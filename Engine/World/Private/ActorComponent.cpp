@@ -44,6 +44,7 @@ void UActorComponent::DestroyComponent()
 	}
 	DispatchEndPlay(EEndPlayReason::Destroyed);
 	UnregisterComponent();
+	OnComponentDestroyed();
 	if (Owner)
 	{
 		Owner->OwnedComponents.Remove(this);

@@ -199,6 +199,15 @@ bool USceneComponent::ShouldBeDrawn() const
 	return bVisible && !bHiddenInGame && !(Actor && Actor->IsHidden());
 }
 
+void USceneComponent::OnComponentDestroyed()
+{
+	for (USceneComponent* Child : TArray<USceneComponent*>(AttachChildren))
+	{
+		Child->DetachFromParent();
+	}
+	DetachFromParent();
+}
+
 void USceneComponent::UpdateComponentToWorld()
 {
 	FTransform World = GetRelativeTransform() * ParentTransform();

@@ -99,6 +99,10 @@ void UWorld::EndPlay(EEndPlayReason::Type Reason)
 	{
 		Actor->DispatchEndPlay(Reason);
 	}
+	for (AActor* Actor : GetActors())
+	{
+		Actor->ReleaseComponents();
+	}
 	TimerManager.ClearAllTimers();
 }
 

@@ -55,6 +55,9 @@ public:
 	// Seconds left of the life span; 0 when there is none.
 	float GetLifeSpan() const;
 
+	// The world's timers; only for an actor in a world.
+	FTimerManager& GetWorldTimerManager() const;
+
 	void SetActorTickEnabled(bool bEnabled);
 	bool IsActorTickEnabled() const { return PrimaryActorTick.IsTickFunctionEnabled(); }
 	void SetActorTickInterval(float Seconds) { PrimaryActorTick.TickInterval = Seconds; }
@@ -143,6 +146,8 @@ private:
 	void FinishSpawn(const FTransform& Transform);
 	void DispatchBeginPlay();
 	void DispatchEndPlay(EEndPlayReason::Type Reason);
+	// Unregisters every component and lets go of attachments, so nothing points into this actor once it is freed.
+	void ReleaseComponents();
 	void NotifyPrimitivesOfState(bool bVisibility);
 
 	USceneComponent* RootComponent = nullptr;

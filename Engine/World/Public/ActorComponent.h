@@ -44,6 +44,8 @@ protected:
 	// Registration hooks: a subclass tells the world's listeners about itself here.
 	virtual void OnRegister();
 	virtual void OnUnregister();
+	// Called once when the component or its actor is destroyed, after it is unregistered.
+	virtual void OnComponentDestroyed() {}
 
 private:
 	friend class AActor;

@@ -73,6 +73,8 @@ public:
 	EComponentMobility::Type GetMobility() const { return Mobility; }
 
 protected:
+	// Detaches the children (keeping their world transforms) and this component, so no attachment outlives it.
+	void OnComponentDestroyed() override;
 	// Called after the world transform changed.
 	virtual void OnTransformChanged() {}
 	// Called after a hidden flag of the component or its actor changed.

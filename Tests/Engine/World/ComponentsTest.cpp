@@ -208,3 +208,35 @@ TEST_F(WorldTest, ShapesScaleWithTheirComponent)
 	ExpectNear(Box->GetScaledBoxExtent(), FVector(20.0, 30.0, 5.0));
 }
 } // namespace
+
+namespace
+{
+TEST_F(WorldTest, AttachmentsToADestroyedActorAreReleasedKeepingTheWorldTransform)
+{
+	AStaticMeshActor* Parent = World->SpawnActor<AStaticMeshActor>(FVector(100.0, 0.0, 0.0), FRotator::ZeroRotator);
+	AStaticMeshActor* Rider = World->SpawnActor<AStaticMeshActor>();
+	Rider->GetRootComponent()->AttachToComponent(Parent->GetRootComponent(),
+	                                             FAttachmentTransformRules::SnapToTargetIncludingScale);
+	ASSERT_EQ(Rider->GetActorLocation(), FVector(100.0, 0.0, 0.0));
+
+	Parent->Destroy();
+	CollectGarbage();
+
+	EXPECT_EQ(Rider->GetRootComponent()->GetAttachParent(), nullptr);
+	EXPECT_EQ(Rider->GetActorLocation(), FVector(100.0, 0.0, 0.0));
+	Rider->AddActorWorldOffset(FVector(0.0, 0.0, 5.0));
+	EXPECT_EQ(Rider->GetActorLocation(), FVector(100.0, 0.0, 5.0));
+}
+
+TEST_F(WorldTest, EndingTheWorldUnregistersEveryPrimitive)
+{
+	FChangeLog Log;
+	World->SpawnActor<AStaticMeshActor>();
+	World->AddPrimitiveListener(&Log);
+
+	World->EndPlay(EEndPlayReason::LevelTransition);
+
+	EXPECT_EQ(Joined(Log.Lines), "StaticMeshComponent Unregistered\n");
+	World->RemovePrimitiveListener(&Log);
+}
+} // namespace
