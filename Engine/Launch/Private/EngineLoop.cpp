@@ -138,20 +138,27 @@ void FEngineLoop::Tick(float DeltaTime, int32 FrameIndex)
 {
 	FApp::SetDeltaTime(DeltaTime);
 	FTSTicker::GetCoreTicker().Tick(DeltaTime);
+	// The input module processes the frame's input events here.
 	Engine->TickWorld(DeltaTime);
+	// The render module draws the frame here.
 	Engine->ProcessPendingTravel();
 	if (FrameIndex == 0)
 	{
-		for (const FString& Command : Options.ExecCmds)
-		{
-			Engine->Exec(Engine->GetCurrentPlayWorld(), Command);
-		}
+		RunExecCmds();
 	}
 	CollectGarbage();
 	if (bInterrupted)
 	{
 		RequestEngineExit("interrupted by a signal");
 		bInterrupted = 0;
+	}
+}
+
+void FEngineLoop::RunExecCmds()
+{
+	for (const FString& Command : Options.ExecCmds)
+	{
+		Engine->Exec(Engine->GetCurrentPlayWorld(), Command);
 	}
 }
 

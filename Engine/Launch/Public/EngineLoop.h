@@ -38,6 +38,7 @@ private:
 	// Starts a frame (on the real clock, once the previous one has lasted long enough) and returns its time.
 	float BeginFrame();
 	void Tick(float DeltaTime, int32 FrameIndex);
+	void RunExecCmds();
 	void Exit();
 	bool ShouldContinue(int32 FramesDone) const;
 
