@@ -5,6 +5,28 @@
 
 namespace
 {
+// A setting by name: its override flag and its value.
+template <typename ValueType>
+struct FSettingMember
+{
+	const char* Name;
+	bool FPostProcessSettings::*Override;
+	ValueType FPostProcessSettings::*Value;
+};
+
+using FSettings = FPostProcessSettings;
+const FSettingMember<float> FloatSettings[] = {
+    {"AutoExposureBias", &FSettings::bOverride_AutoExposureBias, &FSettings::AutoExposureBias},
+    {"LensFlareIntensity", &FSettings::bOverride_LensFlareIntensity, &FSettings::LensFlareIntensity},
+    {"BloomIntensity", &FSettings::bOverride_BloomIntensity, &FSettings::BloomIntensity},
+    {"BloomThreshold", &FSettings::bOverride_BloomThreshold, &FSettings::BloomThreshold},
+    {"VignetteIntensity", &FSettings::bOverride_VignetteIntensity, &FSettings::VignetteIntensity},
+};
+const FSettingMember<FVector4> ColorGradeSettings[] = {
+    {"ColorSaturation", &FSettings::bOverride_ColorSaturation, &FSettings::ColorSaturation},
+    {"ColorGainShadows", &FSettings::bOverride_ColorGainShadows, &FSettings::ColorGainShadows},
+};
+
 bool ReadColorGrade(const FJsonValue& Json, FVector4& Out)
 {
 	double All = 0.0;
@@ -31,21 +53,34 @@ bool ReadColorGrade(const FJsonValue& Json, FVector4& Out)
 	return true;
 }
 
-// Reads one setting into Value and sets its override flag.
-template <typename ValueType, typename ReaderType>
-bool ReadSetting(const FJsonValue& Json, bool& bOverride, ValueType& Value, ReaderType Reader)
-{
-	if (!Reader(Json, Value))
-	{
-		return false;
-	}
-	bOverride = true;
-	return true;
-}
-
-bool ReadFloat(const FJsonValue& Json, float& Out)
+bool ReadValue(const FJsonValue& Json, float& Out)
 {
 	return ReadPropertyValue(Json, Out);
+}
+
+bool ReadValue(const FJsonValue& Json, FVector4& Out)
+{
+	return ReadColorGrade(Json, Out);
+}
+
+// Reads the setting Name from Json when one of Members has that name; false when none has or the value is wrong.
+template <typename ValueType, size_t Count>
+bool ReadSetting(const FSettingMember<ValueType> (&Members)[Count], const FString& Name, const FJsonValue& Json,
+                 FPostProcessSettings& Out)
+{
+	for (const FSettingMember<ValueType>& Member : Members)
+	{
+		if (Name == Member.Name)
+		{
+			if (!ReadValue(Json, Out.*Member.Value))
+			{
+				return false;
+			}
+			Out.*Member.Override = true;
+			return true;
+		}
+	}
+	return false;
 }
 } // namespace
 
@@ -58,26 +93,8 @@ bool ReadPropertyValue(const FJsonValue& Json, FPostProcessSettings& Out)
 	}
 	for (const auto& [Name, Value] : (*Object)->Values)
 	{
-		if (!Value)
-		{
-			return false;
-		}
-		FPostProcessSettings& S = Out;
-		const bool bRead =
-		    Name == "AutoExposureBias"
-		        ? ReadSetting(*Value, S.bOverride_AutoExposureBias, S.AutoExposureBias, ReadFloat)
-		    : Name == "LensFlareIntensity"
-		        ? ReadSetting(*Value, S.bOverride_LensFlareIntensity, S.LensFlareIntensity, ReadFloat)
-		    : Name == "BloomIntensity" ? ReadSetting(*Value, S.bOverride_BloomIntensity, S.BloomIntensity, ReadFloat)
-		    : Name == "BloomThreshold" ? ReadSetting(*Value, S.bOverride_BloomThreshold, S.BloomThreshold, ReadFloat)
-		    : Name == "VignetteIntensity"
-		        ? ReadSetting(*Value, S.bOverride_VignetteIntensity, S.VignetteIntensity, ReadFloat)
-		    : Name == "ColorSaturation"
-		        ? ReadSetting(*Value, S.bOverride_ColorSaturation, S.ColorSaturation, ReadColorGrade)
-		    : Name == "ColorGainShadows"
-		        ? ReadSetting(*Value, S.bOverride_ColorGainShadows, S.ColorGainShadows, ReadColorGrade)
-		        : false;
-		if (!bRead)
+		if (!Value ||
+		    !(ReadSetting(FloatSettings, Name, *Value, Out) || ReadSetting(ColorGradeSettings, Name, *Value, Out)))
 		{
 			return false;
 		}

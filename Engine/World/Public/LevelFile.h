@@ -26,6 +26,6 @@ public:
 	static FString FilePathForLevel(const FString& LevelName);
 
 	// Spawns the file's actors into World in file order, each with its properties set before its spawn finishes.
-	// Returns the number of actors spawned; false-y (0) for a missing or unreadable file, with a warning.
+	// Returns the number of actors spawned: 0, with a warning, for a file that is missing or unreadable.
 	static int32 Load(UWorld& World, const FString& FilePath);
 };
