@@ -33,6 +33,7 @@ bool AActor::Destroy()
 	if (UWorld* World = GetWorld())
 	{
 		World->GetTimerManager().ClearTimer(LifeSpanTimer);
+		World->ForgetActorName(*this);
 	}
 	MarkAsGarbage();
 	return true;

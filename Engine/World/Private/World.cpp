@@ -29,6 +29,7 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform& Transform, const FAc
 		Actor->SpawnCollisionHandling = Parameters.SpawnCollisionHandlingOverride;
 	}
 	Actors.Add(Actor);
+	ActorsByName[Actor->GetName()] = Actor;
 	Actor->SetActorTransform(Transform);
 	if (!Parameters.bDeferConstruction)
 	{
@@ -122,14 +123,8 @@ TArray<AActor*> UWorld::GetActors() const
 
 AActor* UWorld::FindActorByName(const FString& Name) const
 {
-	for (const TWeakObjectPtr<AActor>& Actor : Actors)
-	{
-		if (AActor* Alive = Actor.Get(); Alive && Alive->GetName() == Name)
-		{
-			return Alive;
-		}
-	}
-	return nullptr;
+	const auto Found = ActorsByName.find(Name);
+	return Found == ActorsByName.end() ? nullptr : Found->second.Get();
 }
 
 void UWorld::SetTimeDilation(float NewDilation)
@@ -212,6 +207,15 @@ void UWorld::TickGroup(ETickingGroup Group, float GroupDeltaSeconds)
 				Component->TickComponent(TickDelta, LEVELTICK_All, &ComponentTick);
 			}
 		}
+	}
+}
+
+void UWorld::ForgetActorName(const AActor& Actor)
+{
+	const auto Found = ActorsByName.find(Actor.GetName());
+	if (Found != ActorsByName.end() && Found->second.Get() == &Actor)
+	{
+		ActorsByName.erase(Found);
 	}
 }
 

@@ -8,7 +8,10 @@
 #include "Object.h"
 #include "PrimitiveListener.h"
 #include "TimerManager.h"
+#include "TypeHash.h"
 #include "WeakObjectPtr.h"
+
+#include <unordered_map>
 
 // A level being played: the actors in it, its clocks and its timers. The world owns its actors (their outer) and,
 // through them, their components. Game thread only.
@@ -96,7 +99,7 @@ public:
 	// --- Actors -------------------------------------------------------------------------------------------------
 	// The live actors in list order, as a copy that later spawns and destroys do not change.
 	TArray<AActor*> GetActors() const;
-	// The first live actor named Name, or null.
+	// The live actor named Name (names are unique in a world), or null. A hash lookup.
 	AActor* FindActorByName(const FString& Name) const;
 
 	// --- Time ---------------------------------------------------------------------------------------------------
@@ -126,6 +129,8 @@ public:
 	void NotifyPrimitiveChanged(UPrimitiveComponent& Primitive, EPrimitiveChange Change) const;
 
 private:
+	friend class AActor;
+
 	template <typename T>
 	static UClass* ClassOrDefault(UClass* Class)
 	{
@@ -135,9 +140,12 @@ private:
 	FString UniqueActorName(const FName& Requested) const;
 	void TickGroup(ETickingGroup Group, float DeltaSeconds);
 	void RemoveDestroyedActors();
+	// Called by a destroyed actor, so its name can be taken again.
+	void ForgetActorName(const AActor& Actor);
 
 	// Weak, so that entries of destroyed actors stay safe to read after those are freed.
 	TArray<TWeakObjectPtr<AActor>> Actors;
+	std::unordered_map<FString, TWeakObjectPtr<AActor>, FTypeHasher> ActorsByName;
 	mutable FTimerManager TimerManager;
 	TArray<IPrimitiveListener*> PrimitiveListeners;
 	TFunction<void(float)> PhysicsStep;

@@ -145,6 +145,9 @@ TEST_F(WorldTest, DestroyedActorsAreGoneAtOnceAndFreedAtTheFramesEnd)
 	CollectGarbage();
 	EXPECT_EQ(World->GetActors().Num(), 1);
 	EXPECT_EQ(World->GetActors()[0]->GetName(), "C");
+	EXPECT_EQ(World->FindActorByName("A"), nullptr);
+	EXPECT_EQ(SpawnRecorder(*World, "A")->GetName(), "A") << "the name of a destroyed actor is free again";
+	EXPECT_NE(SpawnRecorder(*World, "a")->GetName(), "a") << "names are unique ignoring case";
 }
 
 TEST_F(WorldTest, SpawnFailsForBadClassesForAnEndedWorldAndWhenATestAsks)
