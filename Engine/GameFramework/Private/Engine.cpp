@@ -86,9 +86,13 @@ void UEngine::TickWorld(float DeltaSeconds)
 		return;
 	}
 	World->Tick(DeltaSeconds);
-	for (TActorIterator<APlayerCameraManager> Camera(World); Camera; ++Camera)
+	for (AActor* Actor : World->GetPlayerControllers())
 	{
-		Camera->UpdateCamera(World->GetDeltaSeconds());
+		const APlayerController* Player = Cast<APlayerController>(Actor);
+		if (Player && IsValid(Player->PlayerCameraManager))
+		{
+			Player->PlayerCameraManager->UpdateCamera(World->GetDeltaSeconds());
+		}
 	}
 }
 
@@ -103,8 +107,7 @@ bool UEngine::Exec(UWorld* InWorld, const FString& Command)
 	AGameModeBase* GameMode = nullptr;
 	if (InWorld)
 	{
-		TActorIterator<APlayerController> FirstPlayer(InWorld);
-		Player = FirstPlayer ? *FirstPlayer : nullptr;
+		Player = InWorld->GetFirstPlayerController();
 		TActorIterator<AGameModeBase> FirstGameMode(InWorld);
 		GameMode = FirstGameMode ? *FirstGameMode : nullptr;
 	}

@@ -36,15 +36,9 @@ AActor* UGameplayStatics::GetActorOfClass(const UObject* WorldContextObject, TSu
 
 APlayerController* UGameplayStatics::GetPlayerController(const UObject* WorldContextObject, int32 PlayerIndex)
 {
-	int32 Index = 0;
-	for (TActorIterator<APlayerController> Player(GetWorldFromContext(WorldContextObject)); Player; ++Player)
-	{
-		if (Index++ == PlayerIndex)
-		{
-			return *Player;
-		}
-	}
-	return nullptr;
+	const UWorld* World = GetWorldFromContext(WorldContextObject);
+	const TArray<AActor*> Players = World ? World->GetPlayerControllers() : TArray<AActor*>();
+	return Players.IsValidIndex(PlayerIndex) ? Cast<APlayerController>(Players[PlayerIndex]) : nullptr;
 }
 
 APawn* UGameplayStatics::GetPlayerPawn(const UObject* WorldContextObject, int32 PlayerIndex)

@@ -54,6 +54,7 @@ AActor* APlayerController::GetViewTarget() const
 void APlayerController::PostInitializeComponents()
 {
 	AController::PostInitializeComponents();
+	GetWorld()->AddPlayerController(this);
 	FActorSpawnParameters Parameters;
 	Parameters.Owner = this;
 	PlayerCameraManager =

@@ -127,6 +127,19 @@ AActor* UWorld::FindActorByName(const FString& Name) const
 	return Found == ActorsByName.end() ? nullptr : Found->second.Get();
 }
 
+TArray<AActor*> UWorld::GetPlayerControllers() const
+{
+	TArray<AActor*> Live;
+	for (const TWeakObjectPtr<AActor>& Player : PlayerControllers)
+	{
+		if (AActor* Alive = Player.Get())
+		{
+			Live.Add(Alive);
+		}
+	}
+	return Live;
+}
+
 void UWorld::SetTimeDilation(float NewDilation)
 {
 	if (std::isnan(NewDilation))

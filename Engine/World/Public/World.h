@@ -34,6 +34,8 @@
 //
 // Clocks: game time advances by the frame delta times the time dilation and drives ticks, timers and life
 // spans; real time advances by the undilated delta. Both start at 0 with the world.
+class APlayerController;
+
 class UWorld : public UObject
 {
 public:
@@ -102,6 +104,20 @@ public:
 	// The live actor named Name (names are unique in a world), or null. A hash lookup.
 	AActor* FindActorByName(const FString& Name) const;
 
+	// --- Players ------------------------------------------------------------------------------------------------
+	// Player controllers add themselves when their spawn finishes (see APlayerController).
+	void AddPlayerController(AActor* PlayerController) { PlayerControllers.AddUnique(PlayerController); }
+	// The live player controllers in the order they were spawned.
+	TArray<AActor*> GetPlayerControllers() const;
+	// The first live player controller, or null; T defaults to the game framework's APlayerController, which
+	// the caller includes.
+	template <typename T = APlayerController>
+	T* GetFirstPlayerController() const
+	{
+		const TArray<AActor*> Players = GetPlayerControllers();
+		return Players.IsEmpty() ? nullptr : Cast<T>(Players[0]);
+	}
+
 	// --- Time ---------------------------------------------------------------------------------------------------
 	double GetTimeSeconds() const { return TimeSeconds; }
 	double GetRealTimeSeconds() const { return RealTimeSeconds; }
@@ -146,6 +162,7 @@ private:
 	// Weak, so that entries of destroyed actors stay safe to read after those are freed.
 	TArray<TWeakObjectPtr<AActor>> Actors;
 	std::unordered_map<FString, TWeakObjectPtr<AActor>, FTypeHasher> ActorsByName;
+	TArray<TWeakObjectPtr<AActor>> PlayerControllers;
 	mutable FTimerManager TimerManager;
 	TArray<IPrimitiveListener*> PrimitiveListeners;
 	TFunction<void(float)> PhysicsStep;

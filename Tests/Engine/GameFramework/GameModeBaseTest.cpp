@@ -1,9 +1,11 @@
 #include "GameModeBase.h"
 
 #include "../Core/LogCapture.h"
+#include "CameraActor.h"
 #include "GameplayStatics.h"
 #include "HUD.h"
 #include "Pawn.h"
+#include "PlayerCameraManager.h"
 #include "PlayerController.h"
 #include "SceneComponent.h"
 #include "TestProject.h"
@@ -93,6 +95,9 @@ TEST_F(TestProject, ConfiguredGameModeSpawnsThePlayerAtTheFirstStartBeforeAnyBeg
 	EXPECT_NEAR(Pawn->GetActorRotation().Pitch, 0.0, 1e-9) << "the pawn stands upright";
 	EXPECT_EQ(UGameplayStatics::GetCurrentLevelName(Pawn, true), "Start");
 	EXPECT_EQ(UGameplayStatics::GetPlayerController(World, 1), nullptr);
+	EXPECT_EQ(World->GetFirstPlayerController(), Player);
+	Player->Destroy();
+	EXPECT_EQ(World->GetFirstPlayerController(), nullptr);
 }
 
 TEST_F(TestProject, UnknownGameModeFallsBackAndAnUnknownLevelIsEmptyWithThePlayerAtTheOrigin)
@@ -133,5 +138,27 @@ TEST_F(TestProject, PossessionMovesThePawnBetweenControllers)
 	EXPECT_EQ(Second->GetController(), Other);
 	Other->Destroy();
 	EXPECT_EQ(Second->GetController(), nullptr) << "a destroyed controller is not kept";
+}
+} // namespace
+
+namespace
+{
+TEST_F(TestProject, CameraLooksThroughTheViewTargetsCameraElseThePawn)
+{
+	WriteGameMode("/Script/GameFrameworkTests.TestGameMode");
+	Write("Content/Maps/Start.json", LevelWithTwoStarts);
+	UWorld* World = Engine->LoadMap("Start");
+	APlayerController* Player = UGameplayStatics::GetPlayerController(World, 0);
+	ACameraActor* Camera = World->SpawnActor<ACameraActor>(FVector(1.0, 2.0, 3.0), FRotator(-10.0, 20.0, 0.0));
+	Camera->GetCameraComponent()->SetFieldOfView(60.f);
+
+	Engine->TickWorld(0.1f);
+	EXPECT_EQ(Player->PlayerCameraManager->GetCameraLocation(), FVector(100.0, 200.0, 90.0));
+
+	Player->SetViewTarget(Camera);
+	Engine->TickWorld(0.1f);
+	EXPECT_EQ(Player->PlayerCameraManager->GetCameraLocation(), FVector(1.0, 2.0, 3.0));
+	EXPECT_NEAR(Player->PlayerCameraManager->GetCameraRotation().Yaw, 20.0, 1e-9);
+	EXPECT_EQ(Player->PlayerCameraManager->GetFOVAngle(), 60.f);
 }
 } // namespace
