@@ -22,6 +22,14 @@ void AActor::EndPlay(EEndPlayReason::Type) {}
 
 void AActor::PostInitializeComponents() {}
 
+void AActor::FinishSpawning(const FTransform& Transform)
+{
+	if (UWorld* World = GetWorld())
+	{
+		World->FinishSpawning(this, Transform);
+	}
+}
+
 bool AActor::Destroy()
 {
 	if (IsActorBeingDestroyed())

@@ -44,6 +44,8 @@ public:
 	// Called once the components are registered, before BeginPlay.
 	virtual void PostInitializeComponents();
 
+	// Completes a deferred spawn (see UWorld::SpawnActorDeferred).
+	void FinishSpawning(const FTransform& Transform);
 	// Ends the actor (see the lifecycle above); true when it is destroyed, also when it already was.
 	bool Destroy();
 	bool IsActorBeingDestroyed() const { return IsGarbage(); }

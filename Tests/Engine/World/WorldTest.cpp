@@ -108,7 +108,7 @@ TEST_F(WorldTest, DeferredSpawnRunsTheConstructorAtOnceAndBeginPlayAtFinishSpawn
 	EXPECT_TRUE(Events().IsEmpty());
 	Actor->Payload = 7;
 	const FTransform Final(FRotator(0.0, 45.0, 0.0), FVector(0.0, 200.0, 0.0));
-	World->FinishSpawning(Actor, Final);
+	Actor->FinishSpawning(Final);
 
 	EXPECT_EQ(Joined(Events()), FString::Printf("BeginPlay %s 7\n", *Actor->GetName()).ToStdString());
 	EXPECT_TRUE(Actor->HasActorBegunPlay());
