@@ -70,10 +70,23 @@ void ParseLevelPath(const char* CommandLine, FLaunchOptions& Options)
 
 void ParseExecCmds(const char* CommandLine, FLaunchOptions& Options)
 {
+	constexpr const char* Key = "ExecCmds=";
 	FString Text;
-	if (!FParse::Value(CommandLine, "ExecCmds=", Text))
+	if (!FParse::Value(CommandLine, Key, Text))
 	{
 		return;
+	}
+	// Commas separate the commands, so an unquoted list runs to the first blank, not to its first comma.
+	const FString Line(CommandLine);
+	const int32 Start = Line.Find(Key) + FString(Key).Len();
+	if (Start < Line.Len() && Line[Start] != '"')
+	{
+		int32 End = Start;
+		while (End < Line.Len() && Line[End] != ' ')
+		{
+			++End;
+		}
+		Text = Line.Mid(Start, End - Start);
 	}
 	TArray<FString> Commands;
 	Text.ParseIntoArray(Commands, ",", true);

@@ -258,6 +258,7 @@ TEST(LaunchOptionsTest, LevelExecCommandsAndCommandletAreRead)
 	    {"trailer=drive", "", "", ""},
 	    {"-ExecCmds=\"YorlGoto weapons, r.ScreenPercentage 75,,\"", "", "YorlGoto weapons|r.ScreenPercentage 75", ""},
 	    {"-ExecCmds=screenshot", "", "screenshot", ""},
+	    {"-ExecCmds=stat,YorlCash -maxframes=2", "", "stat|YorlCash", ""},
 	    {"-run=YorlStripProps -quiet", "", "", "YorlStripProps"},
 	};
 	for (const FCase& Case : Cases)
