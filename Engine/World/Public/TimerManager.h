@@ -75,7 +75,9 @@ private:
 	void FireDueTimer(uint64 Id);
 
 	TMap<uint64, FTimer> Timers;
-	uint64 LastId = 0;
+	// Shared by every manager, so a handle kept from one world (in a subsystem, across a level change) can never
+	// name a timer of another.
+	static inline uint64 LastId = 0;
 	// Seconds ticked so far.
 	double Now = 0.0;
 };

@@ -111,6 +111,23 @@ TEST(TimerManagerTest, ClearTimerStopsItAndResetsTheHandle)
 	EXPECT_TRUE(Script.Fires.IsEmpty());
 }
 
+TEST(TimerManagerTest, AHandleFromAnotherManagerNamesNoneOfItsTimers)
+{
+	FTimerManager OldWorld;
+	FTimerManager NewWorld;
+	FTimerHandle Kept;
+	FTimerHandle Fresh;
+	OldWorld.SetTimer(
+	    Kept, [] {}, 1.f, true);
+	NewWorld.SetTimer(
+	    Fresh, [] {}, 1.f, true);
+
+	NewWorld.ClearTimer(Kept);
+
+	EXPECT_TRUE(NewWorld.IsTimerActive(Fresh));
+	EXPECT_FALSE(NewWorld.IsTimerActive(Kept));
+}
+
 TEST_F(WorldTest, WorldTimersRunOnDilatedTimeSkipGoneObjectsAndDieWithTheWorld)
 {
 	ARecordingActor* Owner = SpawnRecorder(*World, "Owner");
