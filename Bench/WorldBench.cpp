@@ -1,8 +1,14 @@
 // Spawning and destroying many actors, as a city's builders and the traffic do.
+#include "LevelFile.h"
 #include "StaticMeshActor.h"
 #include "World.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -65,6 +71,41 @@ void BM_TickActors(benchmark::State& State)
 	CollectGarbage();
 }
 BENCHMARK(BM_TickActors)->Unit(benchmark::kMillisecond);
+// A level file of ActorCount placed meshes with their properties, as a city's file holds.
+std::string WriteLevelFile()
+{
+	const std::string Path =
+	    (std::filesystem::temp_directory_path() / ("yorl-world-bench-" + std::to_string(::getpid()) + ".json"))
+	        .string();
+	std::ofstream File(Path);
+	File << "{\"actors\": [";
+	for (int32 Index = 0; Index < ActorCount; ++Index)
+	{
+		File << (Index ? "," : "") << "{\"class\": \"StaticMeshActor\", \"name\": \"Mesh" << Index
+		     << "\", \"location\": [" << Index * 100 << ", 0, 0], \"rotation\": [0, 90, 0], \"scale\": [2, 2, 2], "
+		     << "\"properties\": {\"StaticMesh\": \"/Game/City/Kit/Wall.Wall\", \"Materials\": [null, "
+		     << "\"/Game/City/M_Brick.M_Brick\"], \"Tags\": [\"YorlDress\"]}}";
+	}
+	File << "]}";
+	return Path;
+}
+
+// Loads that file into a new world, then ends and frees the world.
+void BM_LoadLevelFile(benchmark::State& State)
+{
+	const std::string Path = WriteLevelFile();
+	for (auto _ : State)
+	{
+		UWorld* World = NewObject<UWorld>();
+		benchmark::DoNotOptimize(FLevelFile::Load(*World, FString(Path)));
+		World->EndPlay(EEndPlayReason::Quit);
+		World->MarkAsGarbage();
+		CollectGarbage();
+	}
+	State.SetItemsProcessed(State.iterations() * ActorCount);
+	std::remove(Path.c_str());
+}
+BENCHMARK(BM_LoadLevelFile)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
