@@ -14,6 +14,11 @@ UObject::UObject()
 
 UObject::~UObject() = default;
 
+UWorld* UObject::GetWorld() const
+{
+	return Outer ? Outer->GetWorld() : nullptr;
+}
+
 bool UObject::IsA(const UClass* SomeBase) const
 {
 	return Class->IsChildOf(SomeBase);

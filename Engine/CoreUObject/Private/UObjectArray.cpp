@@ -3,6 +3,8 @@
 #include "Class.h"
 #include "Object.h"
 
+#include <unordered_set>
+
 FUObjectArray& FUObjectArray::Get()
 {
 	static FUObjectArray Array;
@@ -86,6 +88,7 @@ void FUObjectArray::CollectGarbage()
 	Garbage.Reset();
 	// An object is always made after its outer, so freeing the newest first frees what an object owns before it.
 	Doomed.Sort([](const UObject* A, const UObject* B) { return A->UniqueID > B->UniqueID; });
+	RemoveFromLivingOuters(Doomed);
 	for (UObject* Object : Doomed)
 	{
 		Free(Object);
@@ -98,12 +101,26 @@ FString FUObjectArray::MakeUniqueName(UClass* Class)
 	return FString::Printf("%s_%d", *Class->GetName(), Count++);
 }
 
+void FUObjectArray::RemoveFromLivingOuters(const TArray<UObject*>& Doomed)
+{
+	// One pass over each outer that stays, rather than one search per freed object: a world owns thousands.
+	const std::unordered_set<const UObject*> DoomedSet(Doomed.begin(), Doomed.end());
+	std::unordered_set<UObject*> LivingOuters;
+	for (const UObject* Object : Doomed)
+	{
+		if (Object->Outer && !DoomedSet.contains(Object->Outer))
+		{
+			LivingOuters.insert(Object->Outer);
+		}
+	}
+	for (UObject* Outer : LivingOuters)
+	{
+		Outer->Inners.RemoveAll([&DoomedSet](const UObject* Inner) { return DoomedSet.contains(Inner); });
+	}
+}
+
 void FUObjectArray::Free(UObject* Object)
 {
-	if (Object->Outer)
-	{
-		Object->Outer->Inners.Remove(Object);
-	}
 	Slots[Object->ObjectIndex] = FSlot();
 	FreeSlots.Add(Object->ObjectIndex);
 	delete Object;

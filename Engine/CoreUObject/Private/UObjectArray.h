@@ -39,6 +39,8 @@ private:
 	};
 
 	FString MakeUniqueName(UClass* Class);
+	// Takes the doomed objects out of the lists of their outers that are not doomed themselves.
+	void RemoveFromLivingOuters(const TArray<UObject*>& Doomed);
 	void Free(UObject* Object);
 
 	TArray<FSlot> Slots;

@@ -3,6 +3,7 @@
 #include "Array.h"
 #include "UnrealString.h"
 
+#include <cstddef>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -70,3 +71,21 @@ UClass* StaticClass()
 	static UClass* const Class = UClass::FindByTypeChecked(typeid(T));
 	return Class;
 }
+
+// A class that is T or derives from it, or null. Assigning a class of another family leaves it null.
+template <typename T>
+class TSubclassOf
+{
+public:
+	TSubclassOf() = default;
+	TSubclassOf(std::nullptr_t) {}
+	TSubclassOf(UClass* InClass) : Class(InClass && InClass->IsChildOf(StaticClass<T>()) ? InClass : nullptr) {}
+
+	UClass* Get() const { return Class; }
+	operator UClass*() const { return Class; }
+	UClass* operator->() const { return Class; }
+	explicit operator bool() const { return Class != nullptr; }
+
+private:
+	UClass* Class = nullptr;
+};

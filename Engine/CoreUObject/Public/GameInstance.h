@@ -23,6 +23,10 @@ public:
 		return Cast<T>(Subsystems.GetSubsystem(StaticClass<T>()));
 	}
 
+	// The world being played, which the engine sets when it opens a level and clears when the level ends.
+	UWorld* GetWorld() const override { return World; }
+	void SetWorld(UWorld* InWorld) { World = InWorld; }
+
 	// Tests: the classes named here (by class name) are made first, in this order, before the others, which keep
 	// their registration order. An empty list restores the registration order.
 	static void SetSubsystemOrderForTesting(TArray<FString> ClassNames);
@@ -31,5 +35,6 @@ private:
 	static TArray<UClass*> SubsystemClassesInCreationOrder();
 
 	FSubsystemCollectionBase Subsystems;
+	UWorld* World = nullptr;
 	bool bInitialized = false;
 };

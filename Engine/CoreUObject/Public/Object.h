@@ -6,6 +6,7 @@
 #include "UnrealString.h"
 
 class UClass;
+class UWorld;
 
 // The root of the object model. Objects are made with NewObject and owned by their outer (the object they were
 // created in); one without an outer lives until it is destroyed or the program ends.
@@ -28,6 +29,9 @@ public:
 	UObject* GetOuter() const { return Outer; }
 	// A running number, distinct for every object made in this run.
 	uint32 GetUniqueID() const { return UniqueID; }
+
+	// The world this object lives in: by default its outer's; null for objects outside any world.
+	virtual UWorld* GetWorld() const;
 
 	bool IsA(const UClass* SomeBase) const;
 	template <typename T>

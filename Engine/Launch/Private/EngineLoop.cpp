@@ -1,16 +1,23 @@
 #include "EngineLoop.h"
 
 #include "App.h"
+#include "CommandLine.h"
+#include "Commandlet.h"
 #include "CoreGlobals.h"
+#include "Engine.h"
 #include "GameInstance.h"
+#include "Logging.h"
 #include "Paths.h"
 #include "PlatformTime.h"
 #include "Ticker.h"
 #include "UObjectGlobals.h"
+#include "World.h"
 
 #include <chrono>
 #include <csignal>
 #include <thread>
+
+DEFINE_LOG_CATEGORY_STATIC(LogEngineLoop)
 
 namespace
 {
@@ -49,11 +56,15 @@ FEngineLoop::FEngineLoop(FLaunchOptions Options) : Options(std::move(Options)) {
 
 int32 FEngineLoop::Run()
 {
+	if (!Options.Commandlet.IsEmpty())
+	{
+		return RunCommandlet();
+	}
 	const FInterruptScope Interrupts;
 	Init();
 	for (int32 FramesDone = 0; ShouldContinue(FramesDone); ++FramesDone)
 	{
-		Tick(BeginFrame());
+		Tick(BeginFrame(), FramesDone);
 	}
 	Exit();
 	return 0;
@@ -73,7 +84,36 @@ void FEngineLoop::Init()
 	}
 	GameInstance = NewObject<UGameInstance>();
 	GameInstance->Init();
+	Engine = NewObject<UEngine>();
+	Engine->Start(GameInstance);
+	Engine->LoadMap(Options.LevelPath.IsEmpty() ? UEngine::GetStartupLevelPath() : Options.LevelPath);
 	LastFrameStart = FPlatformTime::Seconds();
+}
+
+int32 FEngineLoop::RunCommandlet()
+{
+	if (!Options.ProjectDir.IsEmpty())
+	{
+		FPaths::SetProjectDir(Options.ProjectDir);
+	}
+	const FString& Name = Options.Commandlet;
+	UClass* Class = UClass::FindClass(Name.EndsWith("Commandlet") ? Name : Name + "Commandlet");
+	if (!Class || !Class->IsChildOf(StaticClass<UCommandlet>()) || Class->IsAbstract())
+	{
+		UE_LOG(LogEngineLoop, Error, "There is no commandlet %s", *Name);
+		return 1;
+	}
+	UCommandlet* Commandlet = NewObject<UCommandlet>(nullptr, Class);
+	const FString Switch = "-run=" + Name;
+	const FString CommandLine = FCommandLine::Get();
+	FString Before;
+	FString After;
+	const FString Params =
+	    CommandLine.Split(Switch, &Before, &After) ? (Before + After).TrimStartAndEnd() : CommandLine;
+	const int32 Result = Commandlet->Main(Params);
+	Commandlet->MarkAsGarbage();
+	CollectGarbage();
+	return Result;
 }
 
 float FEngineLoop::BeginFrame()
@@ -94,10 +134,18 @@ float FEngineLoop::BeginFrame()
 	return DeltaTime;
 }
 
-void FEngineLoop::Tick(float DeltaTime)
+void FEngineLoop::Tick(float DeltaTime, int32 FrameIndex)
 {
 	FApp::SetDeltaTime(DeltaTime);
 	FTSTicker::GetCoreTicker().Tick(DeltaTime);
+	// The input module processes the frame's input events here.
+	Engine->TickWorld(DeltaTime);
+	// The render module draws the frame here.
+	Engine->ProcessPendingTravel();
+	if (FrameIndex == 0)
+	{
+		RunExecCmds();
+	}
 	CollectGarbage();
 	if (bInterrupted)
 	{
@@ -106,8 +154,19 @@ void FEngineLoop::Tick(float DeltaTime)
 	}
 }
 
+void FEngineLoop::RunExecCmds()
+{
+	for (const FString& Command : Options.ExecCmds)
+	{
+		Engine->Exec(Engine->GetCurrentPlayWorld(), Command);
+	}
+}
+
 void FEngineLoop::Exit()
 {
+	Engine->Shutdown();
+	Engine->MarkAsGarbage();
+	Engine = nullptr;
 	GameInstance->Shutdown();
 	GameInstance->MarkAsGarbage();
 	GameInstance = nullptr;

@@ -57,6 +57,55 @@ void ParseFixedStep(const char* CommandLine, FLaunchOptions& Options)
 	}
 	Options.FixedStep = FixedStep;
 }
+
+void ParseLevelPath(const char* CommandLine, FLaunchOptions& Options)
+{
+	FString First;
+	if (!FString(CommandLine).TrimStartAndEnd().Split(" ", &First, nullptr))
+	{
+		First = FString(CommandLine).TrimStartAndEnd();
+	}
+	if (!First.IsEmpty() && !First.StartsWith("-") && !First.Contains("=") && !First.Contains("\""))
+	{
+		Options.LevelPath = First;
+	}
+}
+
+void ParseExecCmds(const char* CommandLine, FLaunchOptions& Options)
+{
+	constexpr const char* Key = "ExecCmds=";
+	FString Text;
+	if (!FParse::Value(CommandLine, Key, Text))
+	{
+		return;
+	}
+	// Commas separate the commands, so an unquoted list runs to the first blank, not to its first comma.
+	const FString Line(CommandLine);
+	const int32 Start = Line.Find(Key) + FString(Key).Len();
+	if (Start < Line.Len() && Line[Start] != '"')
+	{
+		int32 End = Start;
+		while (End < Line.Len() && Line[End] != ' ')
+		{
+			++End;
+		}
+		Text = Line.Mid(Start, End - Start);
+	}
+	TArray<FString> Commands;
+	Text.ParseIntoArray(Commands, ",", true);
+	for (const FString& Command : Commands)
+	{
+		if (const FString Trimmed = Command.TrimStartAndEnd(); !Trimmed.IsEmpty())
+		{
+			Options.ExecCmds.Add(Trimmed);
+		}
+	}
+}
+
+void ParseCommandlet(const char* CommandLine, FLaunchOptions& Options)
+{
+	FParse::Value(CommandLine, "run=", Options.Commandlet);
+}
 } // namespace
 
 FLaunchOptions FLaunchOptions::Parse(const char* CommandLine)
@@ -65,5 +114,8 @@ FLaunchOptions FLaunchOptions::Parse(const char* CommandLine)
 	ParseProjectDir(CommandLine, Options);
 	ParseMaxFrames(CommandLine, Options);
 	ParseFixedStep(CommandLine, Options);
+	ParseLevelPath(CommandLine, Options);
+	ParseExecCmds(CommandLine, Options);
+	ParseCommandlet(CommandLine, Options);
 	return Options;
 }

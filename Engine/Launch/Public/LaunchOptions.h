@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Array.h"
 #include "CoreTypes.h"
 #include "UnrealString.h"
 
@@ -16,6 +17,13 @@ struct FLaunchOptions
 	float FixedStep = 0.f;
 	// Why the run cannot start, already logged as an error; empty when it can.
 	FString Error;
+	// The first argument when it is not a switch ("Vegas" or "/Game/Maps/Vegas"): the level to open instead of
+	// the configured startup level.
+	FString LevelPath;
+	// -ExecCmds="cmd1, cmd2": console commands run after the first frame, in order.
+	TArray<FString> ExecCmds;
+	// -run=Name: the commandlet to run instead of the game ("Name" or "NameCommandlet").
+	FString Commandlet;
 
 	static FLaunchOptions Parse(const char* CommandLine);
 };

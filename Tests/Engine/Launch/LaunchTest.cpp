@@ -1,14 +1,20 @@
 #include "Launch.h"
 #include "../Core/TemporaryProject.h"
 #include "App.h"
+#include "CommandLine.h"
+#include "Commandlet.h"
+#include "ConsoleManager.h"
 #include "CoreGlobals.h"
+#include "Engine.h"
 #include "EngineLoop.h"
 #include "GameInstanceSubsystem.h"
+#include "GameplayStatics.h"
 #include "LaunchOptions.h"
 #include "Logging.h"
 #include "Paths.h"
 #include "PlatformTime.h"
 #include "Ticker.h"
+#include "World.h"
 
 #include <gtest/gtest.h>
 
@@ -235,5 +241,100 @@ TEST_F(EngineLoopTest, LaunchMainWithAMissingProjectFolderRunsNothingAndFails)
 	EXPECT_EQ(FPaths::ProjectDir(), FString(Project.Path() + "/"));
 	ASSERT_EQ(Log.Lines.Num(), 1);
 	EXPECT_TRUE(Log.Lines[0].Contains("/missing is not an existing folder")) << *Log.Lines[0];
+}
+} // namespace
+
+// A commandlet that records its parameters and returns a code of its own.
+class UTestLaunchCommandlet : public UCommandlet
+{
+public:
+	static inline FString LastParams;
+	int32 Main(const FString& Params) override
+	{
+		LastParams = Params;
+		return 7;
+	}
+};
+
+YORL_CLASS(UTestLaunchCommandlet, UCommandlet, "/Script/LaunchTests", "TestLaunchCommandlet");
+
+namespace
+{
+TEST(LaunchOptionsTest, LevelExecCommandsAndCommandletAreRead)
+{
+	struct FCase
+	{
+		const char* CommandLine;
+		const char* LevelPath;
+		const char* ExecCmds; // joined with "|"
+		const char* Commandlet;
+	};
+	const FCase Cases[] = {
+	    {"", "", "", ""},
+	    {"Vegas -maxframes=3", "Vegas", "", ""},
+	    {"/Game/Maps/Vegas", "/Game/Maps/Vegas", "", ""},
+	    {"-offline Vegas", "", "", ""},
+	    {"trailer=drive", "", "", ""},
+	    {"-ExecCmds=\"YorlGoto weapons, r.ScreenPercentage 75,,\"", "", "YorlGoto weapons|r.ScreenPercentage 75", ""},
+	    {"-ExecCmds=screenshot", "", "screenshot", ""},
+	    {"-ExecCmds=stat,YorlCash -maxframes=2", "", "stat|YorlCash", ""},
+	    {"-run=YorlStripProps -quiet", "", "", "YorlStripProps"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.CommandLine);
+		const FLaunchOptions Options = FLaunchOptions::Parse(Case.CommandLine);
+		EXPECT_EQ(Options.LevelPath, Case.LevelPath);
+		FString Joined;
+		for (const FString& Command : Options.ExecCmds)
+		{
+			Joined += (Joined.IsEmpty() ? "" : "|") + Command;
+		}
+		EXPECT_EQ(Joined, Case.ExecCmds);
+		EXPECT_EQ(Options.Commandlet, Case.Commandlet);
+	}
+}
+
+TEST_F(EngineLoopTest, CommandletRunsWithoutAGameAndExitsWithItsResult)
+{
+	FCommandLine::Set("-run=TestLaunch -flag value");
+	FLaunchOptions Options = FLaunchOptions::Parse(FCommandLine::Get());
+
+	EXPECT_EQ(FEngineLoop(Options).Run(), 7);
+	EXPECT_EQ(UTestLaunchCommandlet::LastParams, "-flag value");
+	EXPECT_FALSE(Record.bInitialized) << "no game instance starts";
+	EXPECT_EQ(GEngine, nullptr);
+
+	Options.Commandlet = "NoSuch";
+	EXPECT_EQ(FEngineLoop(Options).Run(), 1);
+	Options.Commandlet = "TestLaunchSubsystem";
+	EXPECT_EQ(FEngineLoop(Options).Run(), 1) << "only commandlet classes run";
+	FCommandLine::Set("");
+}
+
+TEST_F(EngineLoopTest, GameRunOpensTheLevelTicksItAndRunsTheCommandsAfterTheFirstFrame)
+{
+	TArray<FString> Seen;
+	IConsoleManager::Get().RegisterConsoleCommand(
+	    "test.launch.record", "Records the frame and level.",
+	    [&Seen](const TArray<FString>& Args, UWorld* World)
+	    {
+		    Seen.Add(FString::Printf("%s frame %d %s world-frame %d", *Args[0], Record.TickDeltas.Num(),
+		                             *UGameplayStatics::GetCurrentLevelName(World),
+		                             World ? static_cast<int32>(World->GetFrameNumber()) : -1));
+	    });
+	FLaunchOptions Options;
+	Options.MaxFrames = 3;
+	Options.FixedStep = 0.1f;
+	Options.LevelPath = "/Game/Maps/NoSuchLevel";
+	Options.ExecCmds = {"test.launch.record a", "test.launch.record b"};
+
+	EXPECT_EQ(FEngineLoop(Options).Run(), 0);
+
+	IConsoleManager::Get().UnregisterConsoleCommand("test.launch.record");
+	EXPECT_EQ(Seen.Num(), 2);
+	EXPECT_EQ(Seen[0], "a frame 1 NoSuchLevel world-frame 1");
+	EXPECT_EQ(Seen[1], "b frame 1 NoSuchLevel world-frame 1");
+	EXPECT_EQ(GEngine, nullptr) << "the engine shut down with the run";
 }
 } // namespace

@@ -1,0 +1,3 @@
+#include "CharacterMovementComponent.h"
+
+YORL_CLASS(UCharacterMovementComponent, UActorComponent, "/Script/Engine", "CharacterMovementComponent");

@@ -1,0 +1,3 @@
+#include "CameraComponent.h"
+
+YORL_CLASS(UCameraComponent, USceneComponent, "/Script/Engine", "CameraComponent");

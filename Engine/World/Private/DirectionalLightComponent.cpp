@@ -1,0 +1,3 @@
+#include "DirectionalLightComponent.h"
+
+YORL_CLASS(UDirectionalLightComponent, ULightComponentBase, "/Script/Engine", "DirectionalLightComponent");

@@ -1,0 +1,4 @@
+#include "HierarchicalInstancedStaticMeshComponent.h"
+
+YORL_CLASS(UHierarchicalInstancedStaticMeshComponent, UInstancedStaticMeshComponent, "/Script/Engine",
+           "HierarchicalInstancedStaticMeshComponent");

@@ -1,0 +1,3 @@
+#include "PointLightComponent.h"
+
+YORL_CLASS(UPointLightComponent, ULightComponentBase, "/Script/Engine", "PointLightComponent");

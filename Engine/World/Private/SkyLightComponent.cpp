@@ -1,0 +1,3 @@
+#include "SkyLightComponent.h"
+
+YORL_CLASS(USkyLightComponent, ULightComponentBase, "/Script/Engine", "SkyLightComponent");
