@@ -51,6 +51,8 @@ struct FAudioDevice::FVoice
 	TWeakObjectPtr<USoundBase> Sound;
 	// 0 when the voice is timed but not heard.
 	ALuint Source = 0;
+	// Heard from a place in the world (else from the listener).
+	bool bPlaced = false;
 	bool bLooping = false;
 	float Duration = 0.0f;
 	float Pitch = 1.0f;
@@ -190,6 +192,7 @@ uint64 FAudioDevice::Start(USoundBase* Sound, bool bPositional, const FVector& L
 	const USoundWave* Wave = Cast<USoundWave>(Sound);
 	const FSoundAttenuationSettings* Settings = Attenuation ? &Attenuation->Attenuation : nullptr;
 	const bool bPlaced = bPositional && (!Settings || Settings->bSpatialize);
+	Voice.bPlaced = bPlaced;
 	const ALuint Buffer = OpenAL && Wave ? GetBuffer(*Wave, bPlaced) : 0;
 	if (Buffer)
 	{
@@ -282,12 +285,7 @@ void FAudioDevice::SetPitch(uint64 VoiceId, float Pitch)
 void FAudioDevice::SetLocation(uint64 VoiceId, const FVector& Location)
 {
 	const FVoice* Voice = FindVoice(VoiceId);
-	ALint bRelative = AL_TRUE;
-	if (Voice && Voice->Source)
-	{
-		alGetSourcei(Voice->Source, AL_SOURCE_RELATIVE, &bRelative);
-	}
-	if (!bRelative)
+	if (Voice && Voice->Source && Voice->bPlaced)
 	{
 		ALfloat Position[3];
 		ToOpenAL(Location, Position);
@@ -364,7 +362,8 @@ void FAudioDevice::ReleaseVoice(int32 Index)
 uint32 FAudioDevice::GetBuffer(const USoundWave& Wave, bool bMono)
 {
 	const int32 Channels = Wave.GetNumChannels();
-	bMono = bMono || Channels == 1;
+	// OpenAL plays mono and stereo; other layouts are mixed down to mono.
+	bMono = bMono || Channels != 2;
 	const FWaveBuffer* Known = Buffers.FindByPredicate([&Wave, bMono](const FWaveBuffer& Entry)
 	                                                   { return Entry.Wave.Get() == &Wave && Entry.bMono == bMono; });
 	if (Known)
@@ -372,7 +371,7 @@ uint32 FAudioDevice::GetBuffer(const USoundWave& Wave, bool bMono)
 		return Known->Buffer;
 	}
 	const TArray<int16>& Samples = Wave.GetSamples();
-	if (Samples.IsEmpty() || (!bMono && Channels != 2))
+	if (Samples.IsEmpty())
 	{
 		return 0;
 	}

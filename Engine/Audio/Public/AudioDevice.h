@@ -49,9 +49,9 @@ struct FAudioEvent
 // is stopped. Finished voices give their OpenAL sources back when the next sound starts.
 //
 // Costs and limits: a sound's samples are copied into an OpenAL buffer the first time it plays (a positional
-// play of a stereo sound gets a mono mix, as only mono sounds can be placed), and kept until the device closes.
-// When OpenAL has no source left, a voice is still timed and logged but not heard. The event log keeps the
-// latest MaxLoggedEvents plays.
+// play of a stereo sound, or any play of one with more channels, gets a mono mix: only mono sounds can be placed), and
+// kept until the device closes. When OpenAL has no source left, a voice is still timed and logged but not heard. The
+// event log keeps the latest MaxLoggedEvents plays.
 class FAudioDevice
 {
 public:
