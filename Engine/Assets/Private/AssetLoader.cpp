@@ -51,14 +51,20 @@ FAssetLoader& FAssetLoader::Get()
 
 UObject* FAssetLoader::Load(const UClass* Class, const FString& Path, uint32 LoadFlags)
 {
-	const TOptional<FObjectPath> Parsed = FObjectPath::Parse(Path);
-	if (!Parsed.IsSet())
+	// A path spelled in full is found without being taken apart.
+	UObject* const* Known = Loaded.Find(Path);
+	UObject* Object = Known ? *Known : nullptr;
+	if (!Known)
 	{
-		UE_LOG(LogAssets, Warning, "Refused the object path \"%s\": it must name an object under /Game/ or /Engine/",
-		       *Path);
-		return nullptr;
+		const TOptional<FObjectPath> Parsed = FObjectPath::Parse(Path);
+		if (!Parsed.IsSet())
+		{
+			UE_LOG(LogAssets, Warning,
+			       "Refused the object path \"%s\": it must name an object under /Game/ or /Engine/", *Path);
+			return nullptr;
+		}
+		Object = Find(Parsed.GetValue(), CanonicalPath(Parsed.GetValue()), LoadFlags);
 	}
-	UObject* Object = Find(Parsed.GetValue(), CanonicalPath(Parsed.GetValue()), LoadFlags);
 	if (Object && !Object->IsA(Class))
 	{
 		UE_LOG(LogAssets, Warning, "Asset %s is a %s, not a %s", *Path, *Object->GetClass()->GetName(),
