@@ -48,10 +48,10 @@ struct FAudioEvent
 // (the sound's duration less its start time, at its pitch) and then has finished; a looping voice plays until it
 // is stopped. Finished voices give their OpenAL sources back when the next sound starts.
 //
-// Costs and limits: a sound's samples are copied into an OpenAL buffer the first time it plays (a positional
-// play of a stereo sound, or any play of one with more channels, gets a mono mix: only mono sounds can be placed), and
-// kept until the device closes. When OpenAL has no source left, a voice is still timed and logged but not heard. The
-// event log keeps the latest MaxLoggedEvents plays.
+// Costs and limits: a sound's samples are copied into an OpenAL buffer the first time it plays, and kept until
+// the device closes. Only mono sounds can be placed, so a positional play of a stereo sound, and any play of a
+// sound with more than two channels, gets a mono mix. When OpenAL has no source left, a voice is still timed
+// and logged but not heard. The event log keeps the latest MaxLoggedEvents plays.
 class FAudioDevice
 {
 public:
