@@ -178,8 +178,11 @@ bool FGltfReader::ReadAccessor(int AccessorIndex, int32 Components, TArray<doubl
 	const uint64 Stride = View->byteStride > 0 ? View->byteStride : ElementSize;
 	const uint64 Count = Accessor.count;
 	const uint64 BufferSize = Model.buffers[View->buffer].data.size();
-	const uint64 End = Count == 0 ? 0 : Accessor.byteOffset + (Count - 1) * Stride + ElementSize;
-	if (Stride < ElementSize || View->byteOffset + View->byteLength > BufferSize || End > View->byteLength)
+	// Checked in this order, no sum below can overflow: a .glb's buffer is under 4 GiB.
+	const bool bViewFits = View->byteOffset <= BufferSize && View->byteLength <= BufferSize - View->byteOffset;
+	const bool bStrideFits = Stride >= ElementSize && (Count <= 1 || Stride <= View->byteLength);
+	if (!bViewFits || !bStrideFits || Accessor.byteOffset > View->byteLength ||
+	    (Count > 0 && Accessor.byteOffset + (Count - 1) * Stride + ElementSize > View->byteLength))
 	{
 		Warn(FString::Printf("has an accessor that reaches outside its buffer (accessor %d)", AccessorIndex));
 		return false;
