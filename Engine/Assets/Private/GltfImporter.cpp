@@ -145,17 +145,22 @@ private:
 	TArray<uint8> Visited;
 };
 
-// The skin's joints as bones, parents first: bone order and, per joint, its bone. Empty when the joints do not
-// form a tree.
+// The skin's joints as bones, parents first, and each joint's bone.
 struct FSkinBones
 {
 	TArray<int32> JointToBone;
 	FReferenceSkeleton Skeleton;
 };
 
+// False, with a warning, when the skin has no joints or they do not form a tree of distinct nodes.
 bool BuildSkeleton(const FGltfReader& Reader, const tinygltf::Skin& Skin, FSkinBones& Out)
 {
 	const tinygltf::Model& Model = Reader.GetModel();
+	if (Skin.joints.empty())
+	{
+		Reader.Warn("has a skin without joints");
+		return false;
+	}
 	const TArray<int32> Parents = FindParents(Model);
 	const int32 NumJoints = static_cast<int32>(Skin.joints.size());
 	TArray<int32> JointOfNode;
@@ -204,7 +209,7 @@ bool BuildSkeleton(const FGltfReader& Reader, const tinygltf::Skin& Skin, FSkinB
 			return false;
 		}
 	}
-	return NumJoints > 0;
+	return true;
 }
 
 template <typename ValueType>

@@ -142,7 +142,7 @@ bool FGltfReader::Load(const FString& InFile)
 
 void FGltfReader::Warn(const FString& Problem) const
 {
-	UE_LOG(LogAssets, Warning, "Mesh %s %s", *File, *Problem);
+	UE_LOG(LogAssets, Warning, "glTF file %s %s", *File, *Problem);
 }
 
 int32 FGltfReader::GetComponents(int AccessorIndex) const
@@ -274,9 +274,13 @@ TArray<FMeshMaterialSlot> FGltfReader::ReadMaterialSlots() const
 		                    Material.extras.Get(MaterialExtraKey).IsString();
 		const FString Path = bNamed ? FString(Material.extras.Get(MaterialExtraKey).Get<std::string>()) : FString();
 		Slot.Material = bNamed ? LoadObject<UMaterialInterface>(nullptr, Path, nullptr, LOAD_NoWarn) : nullptr;
-		if (!Slot.Material)
+		if (!bNamed)
 		{
-			Warn(FString::Printf("has no material for its slot \"%s\" (\"%s\" does not load)", Material.name.c_str(),
+			Warn(FString::Printf("names no material for its slot \"%s\"", Material.name.c_str()));
+		}
+		else if (!Slot.Material)
+		{
+			Warn(FString::Printf("has no material for its slot \"%s\": \"%s\" does not load", Material.name.c_str(),
 			                     *Path));
 		}
 	}

@@ -84,6 +84,25 @@ std::string MalformedAccessorGlb()
 	return Glb.Bytes();
 }
 
+// A skinned triangle over two joints; JointsParentEachOther makes the joints a loop, BadJoint binds a vertex to
+// a third joint the skin does not have.
+std::string SkinGlb(bool bJointsParentEachOther, bool bBadJoint)
+{
+	FGlbBuilder Glb;
+	Glb.Add("nodes", {{"name", "a"}, {"children", {1}}});
+	Glb.Add("nodes",
+	        bJointsParentEachOther ? nlohmann::json{{"name", "b"}, {"children", {0}}} : nlohmann::json{{"name", "b"}});
+	Glb.Add("skins", {{"joints", {0, 1}}});
+	const int Positions = Glb.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+	const int Joints = Glb.AddJoints({0, 0, 0, 0, 1, 0, 0, 0, static_cast<uint8_t>(bBadJoint ? 2 : 1), 0, 0, 0});
+	const int Weights = Glb.AddFloats({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
+	const int Mesh = Glb.Add(
+	    "meshes",
+	    {{"primitives", {{{"attributes", {{"POSITION", Positions}, {"JOINTS_0", Joints}, {"WEIGHTS_0", Weights}}}}}}});
+	Glb.Add("nodes", {{"mesh", Mesh}, {"skin", 0}});
+	return Glb.Bytes();
+}
+
 std::string NoMeshGlb()
 {
 	FGlbBuilder Glb;
@@ -110,6 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FFailureCase{"glTF without meshes", ".glb", NoMeshGlb(), "no triangles"},
                     FFailureCase{"accessor past its buffer", ".glb", MalformedAccessorGlb(), "outside its buffer"},
                     FFailureCase{"corner naming no vertex", ".glb", BadIndexGlb(), "names no vertex"},
+                    FFailureCase{"joints in a loop", ".glb", SkinGlb(true, false), "do not form a tree"},
+                    FFailureCase{"vertex on a joint the skin lacks", ".glb", SkinGlb(false, true), "joint the skin"},
+                    FFailureCase{"skeletal mesh asked as static", ".glb", SkinGlb(false, false),
+                                 "is a SkeletalMesh, not a StaticMesh"},
                     FFailureCase{"wrong type", ".mat.json", "{}", "is a Material, not a StaticMesh"},
                     FFailureCase{"bad material", ".mat.json", "{\"parent\": ", "cannot be read"},
                     FFailureCase{"bad texture", ".png", "\x89PNG\r\n\x1a\n", "cannot be decoded"},
