@@ -52,9 +52,9 @@ FAssetLoader& FAssetLoader::Get()
 UObject* FAssetLoader::Load(const UClass* Class, const FString& Path, uint32 LoadFlags)
 {
 	// A path spelled in full is found without being taken apart.
-	UObject* const* Known = Loaded.Find(Path);
-	UObject* Object = Known ? *Known : nullptr;
-	if (!Known)
+	const TWeakObjectPtr<UObject>* Known = Loaded.Find(Path);
+	UObject* Object = Known ? Known->Get() : nullptr;
+	if (!Object)
 	{
 		const TOptional<FObjectPath> Parsed = FObjectPath::Parse(Path);
 		if (!Parsed.IsSet())
@@ -76,9 +76,10 @@ UObject* FAssetLoader::Load(const UClass* Class, const FString& Path, uint32 Loa
 
 UObject* FAssetLoader::Find(const FObjectPath& Path, const FString& Key, uint32 LoadFlags)
 {
-	if (UObject* const* Known = Loaded.Find(Key))
+	const TWeakObjectPtr<UObject>* Known = Loaded.Find(Key);
+	if (Known && Known->IsValid())
 	{
-		return *Known;
+		return Known->Get();
 	}
 	if (Loading.Contains(Key))
 	{

@@ -5,6 +5,7 @@
 #include "Object.h"
 #include "Set.h"
 #include "UnrealString.h"
+#include "WeakObjectPtr.h"
 
 struct FObjectPath;
 
@@ -43,7 +44,8 @@ private:
 	UObject* Find(const FObjectPath& Path, const FString& Key, uint32 LoadFlags);
 	UObject* LoadFile(const FObjectPath& Path, uint32 LoadFlags);
 
-	TMap<FString, UObject*> Loaded;
+	// Weak, so that an asset someone destroyed after all is loaded afresh rather than handed out dangling.
+	TMap<FString, TWeakObjectPtr<UObject>> Loaded;
 	// Paths being loaded now, so that a material naming itself as its own ancestor is refused, not followed.
 	TSet<FString> Loading;
 };

@@ -6,6 +6,7 @@
 #include "StaticMesh.h"
 #include "TestContent.h"
 #include "Texture2D.h"
+#include "UObjectGlobals.h"
 
 namespace
 {
@@ -22,6 +23,20 @@ TEST_F(AssetLoaderTest, SamePathGivesSameObjectInAnySpelling)
 	EXPECT_EQ(LoadObject<UMaterialInterface>(nullptr, FString("/Game/" + Folder + "/M_Plain")), Material);
 	EXPECT_EQ(Material->GetPathName(), PathOf("M_Plain"));
 	EXPECT_EQ(Material->GetOuter(), nullptr);
+}
+
+TEST_F(AssetLoaderTest, DestroyedAssetIsLoadedAfresh)
+{
+	Write("M_Gone.mat.json", R"({"scalars": {"Glow": 3}})");
+	UMaterial* First = LoadObject<UMaterial>(nullptr, PathOf("M_Gone"));
+	ASSERT_NE(First, nullptr);
+	First->MarkAsGarbage();
+	CollectGarbage();
+	UMaterial* Second = LoadObject<UMaterial>(nullptr, PathOf("M_Gone"));
+	ASSERT_TRUE(IsValid(Second));
+	float Glow = 0.0f;
+	EXPECT_TRUE(Second->GetScalarParameterValue("Glow", Glow));
+	EXPECT_EQ(Glow, 3.0f);
 }
 
 TEST_F(AssetLoaderTest, EachKindOfFileLoadsAsItsType)
