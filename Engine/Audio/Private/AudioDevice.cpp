@@ -31,7 +31,7 @@ struct FAudioDevice::FOpenAL
 		}
 	}
 
-	// Makes a context on the opened Device; false (and Device closed) when none can be made.
+	// Makes a context on the opened Device; false when there is no device or no context can be made.
 	bool MakeContext(const ALCint* Attributes)
 	{
 		Context = Device ? alcCreateContext(Device, Attributes) : nullptr;
