@@ -126,6 +126,8 @@ FAudioDevice::FAudioDevice(EAudioOutput Requested) : OpenAL(std::make_unique<FOp
 	{
 		OpenAL.reset();
 	}
+	// OpenAL's own default listener looks along what is the engine's -Z.
+	SetListener(FVector::ZeroVector, FQuat::Identity);
 	UE_LOG(LogAudio, Display, "Sound plays through %s", OutputName(Output));
 }
 

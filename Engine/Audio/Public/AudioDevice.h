@@ -88,7 +88,7 @@ public:
 	// Moves a positional voice (a sound attached to something that moves).
 	void SetLocation(uint64 VoiceId, const FVector& Location);
 
-	// Where the sounds are heard from: a place and a facing (X forward, Z up).
+	// Where the sounds are heard from: a place and a facing (X forward, Z up); at first the origin, facing +X.
 	void SetListener(const FVector& Location, const FQuat& Rotation);
 
 	// The latest plays, oldest first.

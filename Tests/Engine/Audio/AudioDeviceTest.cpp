@@ -217,6 +217,21 @@ TEST_F(AudioDeviceMix, ListenerPlaceAndFacingDecideTheSide)
 	EXPECT_GT(PlayAt(FVector(0, 8000, 0)).Total(), 0.5 * Facing.Total());
 }
 
+TEST_F(AudioDeviceMix, StereoSoundIsHeardWherePlacedAndIn2D)
+{
+	USoundWave* Stereo = USoundWave::LoadFromFile(TestSounds::OggFixture(), "stereo");
+	ASSERT_NE(Stereo, nullptr);
+	// The listener is where the device starts it: at the origin, facing +X.
+	const uint64 Placed = Device.PlaySoundAtLocation(Stereo, FVector(0, 1000, 0), 1.0f, 1.0f, 0.0f, Street);
+	const FLoudness Right = Measure(Device);
+	Device.Stop(Placed);
+	EXPECT_GT(Right.Right, 2.0 * Right.Left);
+	Device.PlaySound2D(Stereo);
+	const FLoudness Flat = Measure(Device);
+	EXPECT_GT(Flat.Total(), 0.05);
+	EXPECT_NEAR(Flat.Left, Flat.Right, 0.01);
+}
+
 TEST_F(AudioDeviceMix, TwoDimensionalSoundIgnoresTheListener)
 {
 	const uint64 Voice = Device.PlaySound2D(Tone);

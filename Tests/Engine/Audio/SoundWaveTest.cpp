@@ -76,6 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
 	    return Name;
     });
 
+TEST(SoundWave, OggVorbisDecodes)
+{
+	USoundWave* Wave = USoundWave::LoadFromFile(TestSounds::OggFixture(), "tone");
+	ASSERT_NE(Wave, nullptr);
+	EXPECT_EQ(Wave->GetNumChannels(), 2);
+	EXPECT_EQ(Wave->GetSampleRate(), 8000);
+	EXPECT_NEAR(Wave->GetDuration(), 0.5, 1e-3);
+	EXPECT_FALSE(Wave->IsLooping());
+}
+
 TEST(SoundWave, MissingFileIsNull)
 {
 	FLogCapture Log;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 // Test sounds: 16-bit mono WAV files of a sine tone, written into a temporary folder and decoded.
@@ -43,6 +44,13 @@ inline std::string SineWav(double Seconds, double Amplitude = 0.5, int32 Rate = 
 		PutLittleEndian(Out, static_cast<uint16_t>(static_cast<int16_t>(Value * 32767.0)), 2);
 	}
 	return Out;
+}
+
+// The committed Ogg Vorbis fixture: half a second of a stereo tone.
+inline FString OggFixture()
+{
+	const char* Source = std::getenv("YORL_SOURCE_DIR");
+	return FString(std::string(Source ? Source : ".") + "/Tests/Engine/Audio/Fixtures/tone.ogg");
 }
 
 // A decoded sound named Name lasting Seconds; looping when bLooping (through its settings file).
