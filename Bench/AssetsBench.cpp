@@ -1,5 +1,6 @@
-// Loading assets by object path: a kit-sized static mesh from its .glb, a cached lookup, and a material
-// parameter read through a chain of parents (what the renderer does for every drawn section).
+// Loading assets by object path: a kit-sized static mesh from its .glb, a cached lookup, a material parameter
+// read through a chain of parents (what the renderer does for every drawn section), and one animation pose.
+#include "AnimSequence.h"
 #include "AssetLoader.h"
 #include "GlbBuilder.h"
 #include "Logging.h"
@@ -7,6 +8,7 @@
 #include "MaterialInstanceDynamic.h"
 #include "Paths.h"
 #include "StaticMesh.h"
+#include "UObjectGlobals.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -134,6 +136,43 @@ void BM_MaterialParameterThroughParents(benchmark::State& State)
 	}
 }
 BENCHMARK(BM_MaterialParameterThroughParents);
+// A people skeleton's size: every bone keyed in all three channels, 30 keys each.
+void BM_SampleAnimationPose(benchmark::State& State)
+{
+	constexpr int Bones = 30;
+	constexpr int Keys = 30;
+	FReferenceSkeleton Skeleton;
+	TArray<FBoneTrack> Tracks;
+	for (int Bone = 0; Bone < Bones; ++Bone)
+	{
+		const FName Name(FString("bone_" + std::to_string(Bone)));
+		Skeleton.AddBone(Name, Bone - 1, FTransform(FVector(0, 0, 10)));
+		FBoneTrack Track{Name, {}, {}, {}};
+		for (int Key = 0; Key < Keys; ++Key)
+		{
+			const float Time = Key / 30.0f;
+			Track.Translation.Times.Add(Time);
+			Track.Translation.Values.Add(FVector(0, 0, 10 + Key));
+			Track.Rotation.Times.Add(Time);
+			Track.Rotation.Values.Add(FQuat(FVector::UpVector, Key * 0.05));
+			Track.Scale.Times.Add(Time);
+			Track.Scale.Values.Add(FVector(1));
+		}
+		Tracks.Add(Track);
+	}
+	UAnimSequence* Sequence = NewObject<UAnimSequence>();
+	Sequence->Build(std::move(Tracks));
+	TArray<FTransform> Pose;
+	float Time = 0.0f;
+	for (auto _ : State)
+	{
+		Sequence->SamplePose(Time, true, Skeleton, Pose);
+		benchmark::DoNotOptimize(Pose.GetData());
+		Time += 0.0167f;
+	}
+	State.counters["bones"] = Bones;
+}
+BENCHMARK(BM_SampleAnimationPose);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -25,7 +25,8 @@ struct FBoneTrack
 // An animation clip: key tracks per bone name, sampled at a time with linear interpolation (spherical for
 // rotations), holding the first and last keys outside their range. No root motion. Made by the asset loader
 // from a .glb's one animation; immutable once made. A pose is sampled against the skeleton it is shown on,
-// matching tracks to bones by name, so the clip works on any skeleton with the same bone names.
+// matching tracks to bones by name, so the clip works on any skeleton with the same bone names. Costs: a pose
+// compares every bone's name with the track names (cheap FName compares) and searches each track's key times.
 class UAnimSequence : public UAssetObject
 {
 public:
@@ -40,6 +41,7 @@ public:
 	// around the play length; otherwise it is clamped to it.
 	void SamplePose(float Time, bool bLoop, const FReferenceSkeleton& Skeleton, TArray<FTransform>& OutPose) const;
 
+	// Takes the tracks as the clip's own; the play length follows from their last keys.
 	void Build(TArray<FBoneTrack> InTracks);
 
 private:
