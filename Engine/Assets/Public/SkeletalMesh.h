@@ -13,9 +13,10 @@ struct FSkinWeight
 	float BoneWeights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-// A mesh deformed by a skeleton: the geometry in the bind pose (which is the reference pose), one skin weight
-// per vertex, the reference skeleton from the glTF skin's joints and the bounds as imported. Made by the asset
-// loader; immutable once made.
+// A mesh deformed by a skeleton: the geometry in the bind pose, one skin weight per vertex, the reference
+// skeleton from the glTF skin's joints and the bounds as imported. The bind pose is the reference pose: the
+// skin's inverse bind matrices are taken to match it and are not read. Made by the asset loader; immutable once
+// made.
 class USkeletalMesh : public UAssetObject
 {
 public:
