@@ -114,7 +114,7 @@ def _openings(model, style, w, d):
             z = floor * style.storey + 70
             model.block("glass", (-w - 4, -d - 4, z), (w + 4, d + 4, z + WINDOW[1]))
         return
-    bays = max(1, int(2 * w // BAY))
+    bays = max(1, round(2 * w / BAY))
     for floor in range(style.floors):
         z = floor * style.storey + (style.storey - WINDOW[1]) / 2 + 20
         for bay in range(bays):

@@ -126,6 +126,7 @@ def cafe_table(m):
     m.cylinder("wood", (0, 0), 45, 72, 78)
     for x in (-60, 60):
         m.block("wood", (x - 20, -20, 40), (x + 20, 20, 45))
+        m.block("metal_dark", (x - 3, -3, 0), (x + 3, 3, 40))
         back = x + 18 if x > 0 else x - 18
         m.block("wood", (back - 3, -20, 45), (back + 3, 20, 110))
 
