@@ -2,7 +2,7 @@
 
 A skeleton is a list of bones (name, parent name, head position in the model, cm); the rest pose has no
 rotation, so each joint node's translation is its head minus its parent's head. Every vertex is bound to
-one bone with weight 1. A clip is written with the same joint nodes, a skin naming them, and exactly one
+one bone with weight 1. A clip is written with the same joint nodes and skin, and exactly one
 animation whose channels sample the pose linearly; its play length is the last key time.
 """
 
@@ -11,15 +11,17 @@ import math
 from .gltf import Document
 
 
-def _bone_nodes(doc, skeleton):
-    """The joint nodes, in skeleton order (joint i is node i); returns the index of each bone name."""
+def _skeleton(doc, skeleton):
+    """The joint nodes, in skeleton order (joint i is node i), and a skin over them with its inverse bind
+    matrices; returns the node index of each bone name and the skin's index."""
     index = {}
     for name, parent, head in skeleton:
         offset = head if parent is None else [h - p for h, p in zip(head, _head(skeleton, parent))]
         index[name] = doc.node(name, translation=offset, root=parent is None)
         if parent is not None:
             doc.gltf["nodes"][index[parent]].setdefault("children", []).append(index[name])
-    return index
+    inverse_bind = [(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -h[0], -h[1], -h[2], 1) for _, _, h in skeleton]
+    return index, doc.skin(list(index.values()), inverse_bind, skeleton=index[skeleton[0][0]])
 
 
 def _head(skeleton, bone):
@@ -27,11 +29,9 @@ def _head(skeleton, bone):
 
 
 def skinned_glb(name, skeleton, model):
-    """A skinned mesh: the joints, then a mesh node bound to them by a skin."""
+    """A skinned mesh: the joints, then a mesh node bound to them by the skin."""
     doc = Document()
-    joints = _bone_nodes(doc, skeleton)
-    inverse_bind = [(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -h[0], -h[1], -h[2], 1) for _, _, h in skeleton]
-    skin = doc.skin(list(joints.values()), inverse_bind, skeleton=joints[skeleton[0][0]])
+    _, skin = _skeleton(doc, skeleton)
     doc.node(name, mesh=doc.mesh(name, model, model.slots(), skinned=True), skin=skin, root=True)
     return doc.glb()
 
@@ -41,8 +41,7 @@ def clip_glb(name, skeleton, clip):
     degrees, "lift": cm the first bone below the root rises})."""
     length, keys, pose = clip
     doc = Document()
-    joints = _bone_nodes(doc, skeleton)
-    doc.skin(list(joints.values()))
+    joints, _ = _skeleton(doc, skeleton)
     times = [length * k / keys for k in range(keys + 1)]
     poses = [pose(k / keys) for k in range(keys + 1)]
     tracks = []
