@@ -11,7 +11,7 @@ from .building_meshes import KIT_BUILDINGS
 from .config import CONFIG_FILE
 from .creatures import DINOS, SPIRITS
 from .gltf import accessor_values, read_glb
-from .levels import LEVELS, MARGIN_TILES, PLANE, SAND_MAPS, is_coast
+from .levels import LEVELS, PLANE, SAND_MAPS, is_coast
 from .meshes import object_file
 from .people import LOOKS, SPARE_LOOKS
 from .props import PROPS
@@ -43,10 +43,11 @@ def _mesh(files, object_path):
     return read_glb(files[path])
 
 
-def _bounds(gltf, blob, skip_hulls=True):
+def _bounds(gltf, blob):
+    """The axis-aligned box of the drawn primitives (collision hulls left out)."""
     points = []
     for node in gltf["nodes"]:
-        if "mesh" not in node or (skip_hulls and node["name"].upper().startswith("UCX")):
+        if "mesh" not in node or node["name"].upper().startswith("UCX"):
             continue
         for primitive in gltf["meshes"][node["mesh"]]["primitives"]:
             values = accessor_values(gltf, blob, primitive["attributes"]["POSITION"])
@@ -154,7 +155,6 @@ def check_skeletal(files):
         _clip(files, f"{folder}/{prefix}{sibling}.{prefix}{sibling}", joints, sibling != "walk")
     assert setting["GameDefaultMap"] == "/Game/Maps/Zaziroradoz"
     assert setting["GlobalDefaultGameMode"] == "/Script/VellicorHD.YorlGameMode"
-    float(setting["MeshYaw"]), float(setting["MeshScale"])
 
 
 def _wav_seconds(data):

@@ -9,8 +9,8 @@ from dataclasses import dataclass, replace
 
 from .materials import KIT, kit
 from .meshes import Model
+from .tiles import CM_PER_UNIT, TILE
 
-KIT_PATH = "/Game/Kit/kit_city/StaticMeshes"
 CITY_PATH = "/Game/City"
 STOREY = 320  # cm, floor to floor
 WINDOW = (120, 150)  # cm, width and height
@@ -18,7 +18,6 @@ BAY = 360  # cm of wall per window
 BAND_FLOORS = 5  # buildings taller than this get glass bands instead of single windows
 DOOR = (140, 240)
 INSET = 30  # cm the walls stand inside the footprint, room for cornices and signs
-TILE_CM = 200
 KIT_FOOTPRINT = (0.9, 0.8)  # share of the least lot width and depth that a kit building covers
 
 
@@ -175,17 +174,22 @@ def kit_style(name):
 def kit_files():
     files = {}
     for name, (width, depth, _) in KIT_BUILDINGS.items():
-        model = building_model(kit_style(name), width * TILE_CM * KIT_FOOTPRINT[0], depth * TILE_CM * KIT_FOOTPRINT[1])
+        model = building_model(kit_style(name), width * TILE * CM_PER_UNIT * KIT_FOOTPRINT[0],
+                               depth * TILE * CM_PER_UNIT * KIT_FOOTPRINT[1])
         files[f"Content/Kit/kit_city/StaticMeshes/{name}.glb"] = model.static_glb(name)
     return files
 
 
+def _city_building_name(building):
+    return f"{building['type']}_{building['id']}"
+
+
 def city_building_path(level, building):
-    name = f"{building['type']}_{building['id']}"
+    name = _city_building_name(building)
     return f"{CITY_PATH}/{level}/{name}.{name}"
 
 
-def city_building_glb(building, cm_per_unit):
-    name = f"{building['type']}_{building['id']}"
-    model = building_model(style_of(building["type"]), building["w"] * cm_per_unit, building["h"] * cm_per_unit)
-    return model.static_glb(name)
+def city_building_glb(building):
+    """The building's own mesh, filling its rectangle (map units) less the walls' inset."""
+    model = building_model(style_of(building["type"]), building["w"] * CM_PER_UNIT, building["h"] * CM_PER_UNIT)
+    return model.static_glb(_city_building_name(building))

@@ -104,11 +104,10 @@ def model(b, bones):
 def _gait(amplitude, lift):
     def pose(phase):
         step = wave(phase, amplitude)
-        p = {"leg_fl": (step, 0, 0), "leg_br": (step, 0, 0), "leg_fr": (-step, 0, 0), "leg_bl": (-step, 0, 0),
-             "leg_l": (step, 0, 0), "leg_r": (-step, 0, 0), "tail": (0, 0, wave(phase, amplitude / 3)),
-             "head": (wave(phase, amplitude / 6, 0.25), 0, 0), "wing_l": (0, wave(phase, 35), 0),
-             "wing_r": (0, -wave(phase, 35), 0), "lift": lift * abs(wave(phase, 1))}
-        return p
+        return {"leg_fl": (step, 0, 0), "leg_br": (step, 0, 0), "leg_fr": (-step, 0, 0), "leg_bl": (-step, 0, 0),
+                "leg_l": (step, 0, 0), "leg_r": (-step, 0, 0), "tail": (0, 0, wave(phase, amplitude / 3)),
+                "head": (wave(phase, amplitude / 6, 0.25), 0, 0), "wing_l": (0, wave(phase, 35), 0),
+                "wing_r": (0, -wave(phase, 35), 0), "lift": lift * abs(wave(phase, 1))}
     return pose
 
 

@@ -160,5 +160,5 @@ def level_files(cities):
         files[f"Content/Maps/{level}.json"] = level_json(level_actors(map_id, level, city))
         for b in city["buildings"]:
             path = city_building_path(level, b)
-            files[object_file(path, "glb")] = city_building_glb(b, CM_PER_UNIT)
+            files[object_file(path, "glb")] = city_building_glb(b)
     return files

@@ -10,7 +10,6 @@ from .meshes import Model
 from .shapes import Geometry
 
 RAMP_SIZE = (600, 375, 162.5)  # cm: run, width, height
-DOLL_HEIGHT = 45
 
 
 def _trunk(m, height, radius):

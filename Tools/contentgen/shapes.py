@@ -92,10 +92,6 @@ class Geometry:
         faces += [[ring(rings - 1, s), ring(rings - 1, s + 1), top] for s in range(sides)]
         self.polyhedron(slot, vertices, faces, joint)
 
-    def bounds(self):
-        points = [p for part in self.parts.values() for p in part.positions]
-        return [min(p[i] for p in points) for i in range(3)], [max(p[i] for p in points) for i in range(3)]
-
 
 def regular_polygon(centre, radius, sides):
     return [(centre[0] + radius * math.cos(2 * math.pi * (i + 0.5) / sides),
