@@ -14,7 +14,7 @@ CITY_BASE = f"{LOOK}/M_YorlCity.M_YorlCity"
 BASES = (
     (LOOK, "M_YorlCity", (1.0, 1.0, 1.0, 1.0), 0),
     (LOOK, "M_YorlTerrain", (1.0, 1.0, 1.0, 1.0), 0),
-    (LOOK, "M_Water", (0.05, 0.22, 0.38, 0.9), 0),
+    (LOOK, "M_Water", (0.05, 0.22, 0.38, 1.0), 0),
 )
 
 # Kit materials, named by what they are: code tints the walls named brick, plaster, siding, stone, concrete.
