@@ -75,9 +75,11 @@ def model(b, bones):
     m.box("belly", (0, 0, b.hip - g * 0.35), (g * 0.5, half, g * 0.2), joint["spine"])
     nx, ny, nz = head_of["neck"]
     hx, hy, hz = head_of["head"]
-    if b.neck[0] or b.neck[1]:
-        m.ball("skin", (0, (ny + hy) / 2, (nz + hz) / 2),
-               (g * 0.18 + 3, abs(hy - ny) / 2 + g * 0.1, abs(hz - nz) / 2 + g * 0.1), joint["neck"])
+    reach = max(abs(hy - ny), abs(hz - nz))
+    beads = max(1, round(reach / (g * 0.25)))
+    for i in range(beads):
+        k = (i + 0.5) / beads
+        m.ball("skin", (0, ny + (hy - ny) * k, nz + (hz - nz) * k), g * 0.15 + 2, joint["neck"])
     m.ball("skin", (0, hy + b.head * 0.3, hz), (b.head * 0.4, b.head * 0.6, b.head * 0.4), joint["head"])
     for x in (b.head * 0.25, -b.head * 0.25):
         m.box("eye", (x, hy + b.head * 0.5, hz + b.head * 0.2), (b.head * 0.12,) * 3, joint["head"])
