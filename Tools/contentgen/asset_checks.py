@@ -13,21 +13,16 @@ from .creatures import DINOS, SPIRITS
 from .gltf import accessor_values, read_glb
 from .levels import LEVELS, PLANE, SAND_MAPS, is_coast
 from .meshes import object_file
-from .people import LOOKS, SPARE_LOOKS
+from .people import LOOKS, PLAYER_SIBLINGS, SPARE_LOOKS
 from .props import PROPS
-from .sounds import STATIONS
+from .skeletal import LOOK_CLIP_NAMES
+from .sounds import LOOPS, ONE_SHOTS, STATIONS
 from .textures import PORTRAITS
 from .tiles import CM_PER_UNIT, OUTSIDE, TILE, WATER
 from .vehicles import AIRCRAFT, CARS
 
 TINTED = {"brick", "plaster", "siding", "stone", "concrete"}
 CITY_PARAMETERS = ("Albedo", "Glow", "BaseColorFactor")
-LOOK_CLIPS = ("idle", "walk", "run", "hit", "aim_pistol", "shoot_pistol")
-PLAYER_SIBLINGS = ("hold_pistol", "hold_long", "shoot_pistol", "shoot_long", "punch_l", "punch_r", "swing", "hit",
-                   "walk")
-ONE_SHOTS = ("sfx_cash", "sfx_ui", "sfx_door", "sfx_explosion", "sfx_pistol", "sfx_smg", "sfx_rifle", "sfx_shotgun",
-             "sfx_punch", "sfx_step")
-LOOPS = ("sfx_phone_ring", "sfx_engine", "sfx_rotor", "sfx_siren", "amb_wind", "amb_city")
 FONTS = ("Anton-Regular.ttf", "BarlowCondensed-Bold.ttf", "BarlowCondensed-SemiBold.ttf",
          "BarlowCondensed-Medium.ttf", "OFL.txt")
 MIN_ONE_SHOT_CLIP = 0.3  # s: one-shot clips fade out before their end
@@ -140,7 +135,7 @@ def check_skeletal(files):
         gltf, _ = _mesh(files, f"{folder}{name}.{name}")
         joints = _joints(gltf)
         assert "chest" in joints, f"{name}: no chest bone"
-        for anim in LOOK_CLIPS:
+        for anim in LOOK_CLIP_NAMES:
             _clip(files, f"{folder}{name}{anim}.{name}{anim}", joints, anim not in ("idle", "walk", "run"))
     config = files[CONFIG_FILE].decode("utf-8")
     setting = dict(re.findall(r"^(\w+)=(.*)$", config, re.M))
@@ -171,7 +166,7 @@ def _looping(files, name):
 
 
 def check_sounds_and_textures(files):
-    for name in ONE_SHOTS + LOOPS:
+    for name in list(ONE_SHOTS) + list(LOOPS):
         assert _wav_seconds(files[f"Content/Audio/{name}.wav"]) > 0
         assert _looping(files, name) == (name in LOOPS), f"{name}: looping flag"
     for station in STATIONS:

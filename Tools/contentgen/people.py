@@ -136,15 +136,19 @@ WALK = (1.0, 16, lambda p: _stride(p, 25, 35, 20, bounce=2))
 RUN = (0.64, 16, lambda p: _stride(p, 45, 70, 40, lean=10, elbow=60, bounce=5))
 IDLE = (2.0, 8, _idle)
 HIT = (0.4, 8, _hit)
+HOLD_PISTOL = (0.5, 1, _hold_pistol)
+SHOOT_PISTOL = (0.35, 8, _recoil(_hold_pistol))
 
-# The six clips of every look, and the player's clips by name after its prefix.
-LOOK_CLIPS = {"idle": IDLE, "walk": WALK, "run": RUN, "hit": HIT, "aim_pistol": (0.5, 1, _hold_pistol),
-              "shoot_pistol": (0.35, 8, _recoil(_hold_pistol))}
+LOOK_CLIPS = {"idle": IDLE, "walk": WALK, "run": RUN, "hit": HIT, "aim_pistol": HOLD_PISTOL,
+              "shoot_pistol": SHOOT_PISTOL}
+# The player's clips by name after its prefix: the idle clip, the run clip (the WalkAnimPath setting) and
+# the siblings the character loads from beside its idle clip.
+PLAYER_SIBLINGS = ("hold_pistol", "hold_long", "shoot_pistol", "shoot_long", "punch_l", "punch_r", "swing", "hit",
+                   "walk")
 PLAYER_CLIPS = {
-    "idle": IDLE, "walk": WALK, "run": RUN, "hit": HIT, "hold_pistol": (0.5, 1, _hold_pistol),
-    "hold_long": (0.5, 1, _hold_long), "shoot_pistol": (0.35, 8, _recoil(_hold_pistol)),
-    "shoot_long": (0.4, 8, _recoil(_hold_long)), "punch_l": (0.4, 8, _punch("l")), "punch_r": (0.4, 8, _punch("r")),
-    "swing": (0.6, 8, _swing),
+    "idle": IDLE, "run": RUN, "hold_pistol": HOLD_PISTOL, "hold_long": (0.5, 1, _hold_long),
+    "shoot_pistol": SHOOT_PISTOL, "shoot_long": (0.4, 8, _recoil(_hold_long)), "punch_l": (0.4, 8, _punch("l")),
+    "punch_r": (0.4, 8, _punch("r")), "swing": (0.6, 8, _swing), "hit": HIT, "walk": WALK,
 }
 
 

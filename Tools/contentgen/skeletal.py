@@ -10,6 +10,8 @@ import math
 
 from .gltf import Document
 
+LOOK_CLIP_NAMES = ("idle", "walk", "run", "hit", "aim_pistol", "shoot_pistol")  # the clips of every look
+
 
 def _skeleton(doc, skeleton):
     """The joint nodes, in skeleton order (joint i is node i), and a skin over them with its inverse bind

@@ -72,39 +72,41 @@ def _gun(rng, seconds, smooth, boom):
     return _mix(crack, [0.6 * s for s in thump])
 
 
-def one_shots(rng):
-    return {
-        "sfx_cash": _mix(_decay(_samples(0.5, RATE, lambda t: _tone(1760, t)), RATE, 0.12),
-                         [0.0] * int(0.09 * RATE) + _decay(_samples(0.4, RATE, lambda t: _tone(2637, t)), RATE, 0.12)),
-        "sfx_ui": _decay(_samples(0.08, RATE, lambda t: _tone(1200, t, "square") * 0.4), RATE, 0.03),
-        "sfx_door": _mix(_decay(_noise(rng, 0.45, RATE, 0.97), RATE, 0.08),
-                         _decay(_samples(0.45, RATE, lambda t: 0.5 * _tone(90 + 40 * t, t)), RATE, 0.15)),
-        "sfx_explosion": _decay(_noise(rng, 1.6, RATE, 0.93), RATE, 0.45, attack=0.01),
-        "sfx_pistol": _gun(rng, 0.3, 0.5, 140),
-        "sfx_smg": _gun(rng, 0.16, 0.45, 170),
-        "sfx_rifle": _gun(rng, 0.45, 0.6, 110),
-        "sfx_shotgun": _gun(rng, 0.55, 0.75, 80),
-        "sfx_punch": _mix(_decay(_noise(rng, 0.16, RATE, 0.9), RATE, 0.03),
-                          _decay(_samples(0.16, RATE, lambda t: _tone(70, t)), RATE, 0.05)),
-        "sfx_step": [0.5 * s for s in _decay(_noise(rng, 0.1, RATE, 0.85), RATE, 0.02)],
-    }
+def _ring(seconds, rate):
+    """Two short bursts of the two-tone ring, then silence."""
+    return [0.4 * (_tone(440, t) + _tone(480, t)) * (1.0 if (t % 0.5) < 0.4 and t < 1.0 else 0.0)
+            for t in (i / rate for i in range(int(seconds * rate)))]
 
 
-def loops(rng):
-    ring = [0.4 * (_tone(440, t) + _tone(480, t)) * (1.0 if (t % 0.5) < 0.4 and t < 1.0 else 0.0)
-            for t in (i / RATE for i in range(3 * RATE))]
-    return {
-        "sfx_phone_ring": ring,
-        "sfx_engine": _samples(1.0, RATE, lambda t: 0.5 * _tone(60, t, "saw") + 0.3 * _tone(120, t)
-                               + 0.15 * _tone(30, t, "square")),
-        "sfx_rotor": _samples(1.0, RATE, lambda t: math.exp(-((t * 6) % 1.0) * 8) * _tone(70, t)),
-        "sfx_siren": _samples(2.0, RATE, lambda t: 0.6 * math.sin(2 * math.pi * (750 * t - 150 / math.pi
-                                                                                 * math.cos(math.pi * t)))),
-        "amb_wind": _seamless([0.7 * s * (0.6 + 0.4 * math.sin(2 * math.pi * i / (RATE * 4.25)))
-                               for i, s in enumerate(_noise(rng, 4.25, RATE, 0.985))], RATE),
-        "amb_city": _seamless(_mix([0.5 * s for s in _noise(rng, 4.25, RATE, 0.95)],
-                                   _samples(4.25, RATE, lambda t: 0.08 * _tone(100, t))), RATE),
-    }
+# The sounds by name; each builder takes a random generator seeded by that name.
+ONE_SHOTS = {
+    "sfx_cash": lambda rng: _mix(_decay(_samples(0.5, RATE, lambda t: _tone(1760, t)), RATE, 0.12),
+                                 [0.0] * int(0.09 * RATE)
+                                 + _decay(_samples(0.4, RATE, lambda t: _tone(2637, t)), RATE, 0.12)),
+    "sfx_ui": lambda rng: _decay(_samples(0.08, RATE, lambda t: _tone(1200, t, "square") * 0.4), RATE, 0.03),
+    "sfx_door": lambda rng: _mix(_decay(_noise(rng, 0.45, RATE, 0.97), RATE, 0.08),
+                                 _decay(_samples(0.45, RATE, lambda t: 0.5 * _tone(90 + 40 * t, t)), RATE, 0.15)),
+    "sfx_explosion": lambda rng: _decay(_noise(rng, 1.6, RATE, 0.93), RATE, 0.45, attack=0.01),
+    "sfx_pistol": lambda rng: _gun(rng, 0.3, 0.5, 140),
+    "sfx_smg": lambda rng: _gun(rng, 0.16, 0.45, 170),
+    "sfx_rifle": lambda rng: _gun(rng, 0.45, 0.6, 110),
+    "sfx_shotgun": lambda rng: _gun(rng, 0.55, 0.75, 80),
+    "sfx_punch": lambda rng: _mix(_decay(_noise(rng, 0.16, RATE, 0.9), RATE, 0.03),
+                                  _decay(_samples(0.16, RATE, lambda t: _tone(70, t)), RATE, 0.05)),
+    "sfx_step": lambda rng: [0.5 * s for s in _decay(_noise(rng, 0.1, RATE, 0.85), RATE, 0.02)],
+}
+LOOPS = {
+    "sfx_phone_ring": lambda rng: _ring(3.0, RATE),
+    "sfx_engine": lambda rng: _samples(1.0, RATE, lambda t: 0.5 * _tone(60, t, "saw") + 0.3 * _tone(120, t)
+                                       + 0.15 * _tone(30, t, "square")),
+    "sfx_rotor": lambda rng: _samples(1.0, RATE, lambda t: math.exp(-((t * 6) % 1.0) * 8) * _tone(70, t)),
+    "sfx_siren": lambda rng: _samples(2.0, RATE, lambda t: 0.6 * math.sin(
+        2 * math.pi * (750 * t - 150 / math.pi * math.cos(math.pi * t)))),
+    "amb_wind": lambda rng: _seamless([0.7 * s * (0.6 + 0.4 * math.sin(2 * math.pi * i / (RATE * 4.25)))
+                                       for i, s in enumerate(_noise(rng, 4.25, RATE, 0.985))], RATE),
+    "amb_city": lambda rng: _seamless(_mix([0.5 * s for s in _noise(rng, 4.25, RATE, 0.95)],
+                                           _samples(4.25, RATE, lambda t: 0.08 * _tone(100, t))), RATE),
+}
 
 
 def radio_track(station, number):
@@ -143,10 +145,9 @@ def wav(samples, rate):
 
 
 def sound_files():
-    rng = random.Random("VellicorHD sounds")
-    files = {f"{AUDIO}/{name}.wav": wav(s, RATE) for name, s in one_shots(rng).items()}
-    for name, s in loops(rng).items():
-        files[f"{AUDIO}/{name}.wav"] = wav(s, RATE)
+    files = {f"{AUDIO}/{name}.wav": wav(build(random.Random(name)), RATE) for name, build in ONE_SHOTS.items()}
+    for name, build in LOOPS.items():
+        files[f"{AUDIO}/{name}.wav"] = wav(build(random.Random(name)), RATE)
         files[f"{AUDIO}/{name}.sound.json"] = (json.dumps({"looping": True}) + "\n").encode("utf-8")
     for station in STATIONS:
         for number in (1, 2):
