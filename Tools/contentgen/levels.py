@@ -78,9 +78,9 @@ def land_rectangles(tiles, W, H):
 
 
 def land_model():
-    """A 100 cm slab, centred across, its top at Z = 0: each land actor scales it to its rectangle."""
+    """A slab 100 cm across, centred, its top at Z = 0: each land actor scales it to its rectangle."""
     model = Model({"land": look("MI_Land")})
-    model.block("land", (-50, -50, -100), (50, 50, 0))
+    model.block("land", (-PLANE_CM / 2, -PLANE_CM / 2, -LAND_DEPTH), (PLANE_CM / 2, PLANE_CM / 2, 0))
     return model
 
 
@@ -138,7 +138,7 @@ def level_actors(map_id, level, city):
     ]
     for i, cells in enumerate(land_rectangles(tiles, W, H)):
         location, scale = _cells_box(*cells, 0)
-        actors.append(actor("StaticMeshActor", f"Land_{i}", location, scale=scale + [LAND_DEPTH / 100],
+        actors.append(actor("StaticMeshActor", f"Land_{i}", location, scale=scale + [1],
                             StaticMesh=LAND_MESH))
     actors += planes(map_id, tiles, W, H)
     for b in city["buildings"]:
