@@ -30,6 +30,7 @@ MIN_RADIO_SECONDS = 30
 PAVEMENT_CM = 36
 BOUNDS_SLACK_CM = 12  # how far a building's mesh may stand out of its rectangle (2 map units)
 WOODS_MARGIN_TILES = 71
+X, Y = 0, 1
 
 
 def _mesh(files, object_path):
@@ -48,6 +49,17 @@ def _bounds(gltf, blob):
             values = accessor_values(gltf, blob, primitive["attributes"]["POSITION"])
             points += [values[i:i + 3] for i in range(0, len(values), 3)]
     return [min(p[i] for p in points) for i in range(3)], [max(p[i] for p in points) for i in range(3)]
+
+
+def _slot_mean(gltf, blob, slot, axis):
+    """The mean coordinate along an axis of the vertices of the primitives of one material slot."""
+    values = []
+    for mesh in gltf["meshes"]:
+        for primitive in mesh["primitives"]:
+            if "material" in primitive and gltf["materials"][primitive["material"]]["name"] == slot:
+                values += accessor_values(gltf, blob, primitive["attributes"]["POSITION"])[axis::3]
+    assert values, f"no slot {slot}"
+    return sum(values) / len(values)
 
 
 def _material(files, object_path):
@@ -83,6 +95,7 @@ def check_meshes(files):
         assert walls, f"{name}: no tinted wall material"
         lo, hi = _bounds(gltf, blob)
         assert lo[2] == 0 and hi[0] - lo[0] >= 1 and hi[1] - lo[1] >= 1, f"{name}: bounds {lo} {hi}"
+        assert _slot_mean(gltf, blob, "door", Y) > 0, f"{name}: the front is not at +Y"
     for name in list(PROPS) + ["yorling_doll", "stunt_ramp"]:
         _slots(files, f"/Game/Props/{name}/StaticMeshes/{name}.{name}")
     check_ramp(files)
@@ -94,6 +107,8 @@ def check_meshes(files):
             assert all(p in params for p in CITY_PARAMETERS), f"{name}: {material} lacks a body parameter"
         lo, hi = _bounds(gltf, blob)
         assert hi[0] - lo[0] >= hi[1] - lo[1], f"{name}: not longest along X"
+        nose = "light" if name in CARS else "glass"
+        assert _slot_mean(gltf, blob, nose, X) > 0, f"{name}: the front is not at +X"
     for kind in SPIRITS:
         _slots(files, f"/Game/Characters/Creatures/{kind}/StaticMeshes/{kind}.{kind}")
     for path in files:
@@ -132,9 +147,11 @@ def check_skeletal(files):
     bodies = {f"/Game/Characters/People/{look}/SkeletalMeshes/": look for look in list(LOOKS) + list(SPARE_LOOKS)}
     bodies.update({f"/Game/Characters/Creatures/{kind}/SkeletalMeshes/": kind for kind in list(DINOS) + list(SPIRITS)})
     for folder, name in bodies.items():
-        gltf, _ = _mesh(files, f"{folder}{name}.{name}")
+        gltf, blob = _mesh(files, f"{folder}{name}.{name}")
         joints = _joints(gltf)
         assert "chest" in joints, f"{name}: no chest bone"
+        face = "shoes" if folder.startswith("/Game/Characters/People/") else "eye"
+        assert _slot_mean(gltf, blob, face, Y) > 0, f"{name}: the front is not at +Y"
         for anim in LOOK_CLIP_NAMES:
             _clip(files, f"{folder}{name}{anim}.{name}{anim}", joints, anim not in ("idle", "walk", "run"))
     config = files[CONFIG_FILE].decode("utf-8")
