@@ -110,26 +110,32 @@ LOOPS = {
 
 
 def radio_track(station, number):
-    """A short tune: a bass on the beat, a melody drawn from the station's scale, a ticking hat."""
+    """A short tune: a plucked melody drawn from the station's scale, one note a beat, over a bass that
+    changes every bar and a hat ticking on the half beats. Every note starts from phase zero, so each
+    distinct note is synthesised once and reused."""
     bpm, root, scale, voice = STATION_STYLE[station]
     rng = random.Random(f"{station}_{number}")
-    beat = 60.0 / bpm
-    notes = [root * 2 ** (rng.choice(scale) / 12 + rng.choice((0, 1))) for _ in range(int(RADIO_SECONDS / beat) + 1)]
-    bass = [root / 2 * 2 ** (rng.choice(scale[:3]) / 12) for _ in range(8)]
+    beat = int(RADIO_RATE * 60 / bpm)
+    beats = RADIO_SECONDS * RADIO_RATE // beat + 1
+    notes = [root * 2 ** (rng.choice(scale) / 12 + rng.choice((0, 1))) for _ in range(beats)]
+    basses = [root / 2 * 2 ** (rng.choice(scale[:3]) / 12) for _ in range(8)]
     hats = _noise(rng, 0.05, RADIO_RATE)
-
-    def sample(t):
-        n, within = divmod(t, beat)
-        n = int(n)
-        envelope = math.exp(-within / (beat * 0.4))
-        value = 0.3 * envelope * _tone(notes[n], t, voice) + 0.35 * _tone(bass[(n // 4) % 8], t)
-        hat = int((t % (beat / 2)) * RADIO_RATE)
-        if hat < len(hats):
-            value += 0.15 * hats[hat] * (1 - hat / len(hats))
-        fade = min(1.0, t / 1.0, (RADIO_SECONDS - t) / 1.0)
-        return value * fade * 0.8
-
-    return _samples(RADIO_SECONDS, RADIO_RATE, sample)
+    pluck = [0.3 * math.exp(-i / (beat * 0.4)) for i in range(beat)]
+    tick = [0.15 * hats[i % (beat // 2)] * (1 - (i % (beat // 2)) / len(hats)) if i % (beat // 2) < len(hats)
+            else 0.0 for i in range(beat)]
+    melody, bass = {}, {}
+    out = []
+    for n, note in enumerate(notes):
+        if note not in melody:
+            melody[note] = [p * _tone(note, i / RADIO_RATE, voice) for i, p in enumerate(pluck)]
+        low = basses[(n // 4) % 8]
+        if low not in bass:
+            bass[low] = [0.35 * _tone(low, i / RADIO_RATE) for i in range(4 * beat)]
+        offset = (n % 4) * beat
+        out += [m + b + h for m, b, h in zip(melody[note], bass[low][offset:offset + beat], tick)]
+    out = out[:RADIO_SECONDS * RADIO_RATE]
+    fade = RADIO_RATE  # one second in and out
+    return [s * 0.8 * min(1.0, i / fade, (len(out) - i) / fade) for i, s in enumerate(out)]
 
 
 def wav(samples, rate):
