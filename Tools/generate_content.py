@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the game's data files: Content/Data/cities.json, catalog.json and spots.json.
+"""Writes the game's data files (Content/Data/cities.json, catalog.json and spots.json) and, from the
+cities, the level files, every asset by object path and the generated sections of Config/DefaultGame.ini.
 
-    python3 Tools/generate_content.py            # regenerate, check and write the three files
+    python3 Tools/generate_content.py            # regenerate, check and write the files
     python3 Tools/generate_content.py --check    # regenerate and check only; fail if the files differ
 
 The cities are authored in Tools/contentgen/cities.py, the catalogue in catalog.py, the spots are placed by
@@ -17,13 +18,16 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+from contentgen.asset_checks import check_assets  # noqa: E402
+from contentgen.assets import asset_files, out_of_date, write_assets  # noqa: E402
 from contentgen.catalog import catalog  # noqa: E402
 from contentgen.checks import check_all  # noqa: E402
 from contentgen.cities import CITIES  # noqa: E402
 from contentgen.passes import run_passes  # noqa: E402
 from contentgen.spots import spots  # noqa: E402
 
-DATA = Path(__file__).resolve().parent.parent / "Content" / "Data"
+ROOT = Path(__file__).resolve().parent.parent
+DATA = ROOT / "Content" / "Data"
 
 
 def city_record(plan):
@@ -74,9 +78,12 @@ def main():
     files, cities, passed = generate()
     for name, text in files.items():
         assert json.loads(text) is not None
+    assets = asset_files(cities, ROOT)
+    check_assets(assets, cities, ROOT)
     if "--check" in sys.argv[1:]:
         stale = [n for n, text in files.items()
                  if not (DATA / n).exists() or (DATA / n).read_text(encoding="utf-8") != text]
+        stale += out_of_date(ROOT, assets)
         if stale:
             print("out of date:", ", ".join(stale))
             return 1
@@ -86,6 +93,7 @@ def main():
     for name, text in files.items():
         (DATA / name).write_text(text, encoding="utf-8")
         print(f"{name}: {len(text.encode('utf-8'))} bytes")
+    print(f"assets: {len(assets)} files, {write_assets(ROOT, assets)} written")
     for map_id, city in cities.items():
         p = passed[map_id]
         print(f"  {map_id}: {city['W']} x {city['H']}, {len(city['buildings'])} buildings, "
