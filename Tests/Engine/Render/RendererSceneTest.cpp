@@ -1,0 +1,260 @@
+#include "RenderTestProbes.h"
+#include "RenderTestScenes.h"
+#include "Renderer.h"
+
+#include <gtest/gtest.h>
+
+using namespace RenderTestProbes;
+using namespace RenderTestScenes;
+
+namespace
+{
+constexpr FIntPoint SceneSize{96, 64};
+const FLinearColor BoxColor(0.5f, 0.2f, 0.1f);
+
+FRenderMaterial LitMaterial(FLinearColor Color)
+{
+	FRenderMaterial Material;
+	Material.BaseColorFactor = Color;
+	return Material;
+}
+
+class RendererScene : public testing::Test
+{
+protected:
+	RendererScene() : Renderer(FRenderOptions{SceneSize, true}) {}
+
+	void SetUp() override { ASSERT_TRUE(Renderer.CanDraw()) << "no headless OpenGL here"; }
+
+	// Renders one frame of the scene as it stands and reads it back.
+	FImageRgba8 Render()
+	{
+		Renderer.BeginFrame();
+		Renderer.DrawScene();
+		Renderer.DrawFade();
+		Renderer.EndFrame();
+		return Renderer.ReadFrame();
+	}
+
+	FRenderInstanceSetHandle AddBoxes(const TArray<FVector>& Locations, FLinearColor Color, double CullEnd = 0.0)
+	{
+		FRenderInstanceSet Set;
+		Set.Mesh = Renderer.AddMesh(MakeBox(FVector(50.0), LitMaterial(Color)));
+		for (const FVector& Location : Locations)
+		{
+			Set.Transforms.Add(FTransform(Location));
+		}
+		Set.CullEndDistance = CullEnd;
+		return Renderer.AddInstanceSet(Set);
+	}
+
+	// A camera on the X axis looking along +X.
+	void LookAlongX(double Distance)
+	{
+		FRenderView View;
+		View.Location = FVector(-Distance, 0.0, 0.0);
+		Renderer.SetView(View);
+	}
+
+	FRenderer Renderer;
+};
+
+struct FLightCase
+{
+	const char* Name;
+	FVector SunDirection;
+	float SunIntensity;
+	float SkyIntensity;
+	// The light on the face the camera sees, as the documented radiances give it.
+	float ExpectedRadiance;
+};
+
+class RendererLitBox : public RendererScene, public testing::WithParamInterface<FLightCase>
+{
+};
+
+TEST_P(RendererLitBox, FaceColourIsBaseColourTimesLambertAndSky)
+{
+	const FLightCase& Case = GetParam();
+	FRenderDirectionalLight Sun;
+	Sun.Direction = Case.SunDirection;
+	Sun.Intensity = Case.SunIntensity;
+	Renderer.SetDirectionalLight(Sun);
+	FRenderSkyLight Sky;
+	Sky.Intensity = Case.SkyIntensity;
+	Renderer.SetSkyLight(Sky);
+	AddBoxes({FVector::ZeroVector}, BoxColor);
+	LookAlongX(300.0);
+
+	const FImageRgba8 Frame = Render();
+
+	EXPECT_TRUE(
+	    ColorsNear(PixelAt(Frame, SceneSize.X / 2, SceneSize.Y / 2), ToneMapped(BoxColor * Case.ExpectedRadiance)))
+	    << Case.Name;
+}
+
+// The camera sees the box's -X face.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererLitBox,
+    testing::Values(
+        FLightCase{"sun straight on", FVector(1, 0, 0), 1.f, 0.f, SunRadiancePerIntensity},
+        FLightCase{"sun at 60 degrees", FVector(0.5, std::sqrt(0.75), 0), 1.f, 0.f, 0.5f * SunRadiancePerIntensity},
+        FLightCase{"sun behind, sky on a side face", FVector(-1, 0, 0), 1.f, 1.f, 0.6f * SkyRadiancePerIntensity}),
+    [](const testing::TestParamInfo<FLightCase>& Info) { return "Case" + std::to_string(Info.index); });
+
+TEST_F(RendererScene, InstanceBeyondItsCullDistanceIsNotDrawnAndZeroNeverCulls)
+{
+	RenderTestScenes::SetDaylight(Renderer);
+	LookAlongX(0.0);
+	// Two boxes to the left and right of the view's centre line, at 600 and 1600 cm.
+	const FVector Near(600.0, -150.0, 0.0);
+	const FVector Far(1600.0, 400.0, 0.0);
+	const FRenderInstanceSetHandle Set = AddBoxes({Near, Far}, FLinearColor(1.f, 0.f, 0.f), 1000.0);
+	const FImageRgba8 Culled = Render();
+	const FColor SkyAtFar = PixelAt(Culled, Renderer.Project(Far).Screen);
+	EXPECT_GT(PixelAt(Culled, Renderer.Project(Near).Screen).R, 100);
+	EXPECT_GT(SkyAtFar.B, SkyAtFar.R) << "the far box is drawn";
+
+	FRenderInstanceSet Uncapped;
+	Uncapped.Mesh = Renderer.AddMesh(MakeBox(FVector(50.0), LitMaterial(FLinearColor(1.f, 0.f, 0.f))));
+	Uncapped.Transforms = {FTransform(Near), FTransform(Far)};
+	Renderer.UpdateInstanceSet(Set, Uncapped);
+	const FColor BoxAtFar = PixelAt(Render(), Renderer.Project(Far).Screen);
+	EXPECT_GT(BoxAtFar.R, BoxAtFar.B) << "a cull distance of 0 culls";
+}
+
+TEST_F(RendererScene, HiddenAndRemovedSetsAreNotDrawn)
+{
+	LookAlongX(300.0);
+	FRenderInstanceSet Set;
+	Set.Mesh = Renderer.AddMesh(MakeBox(FVector(50.0), LitMaterial(FLinearColor(1.f, 0.f, 0.f))));
+	Set.Transforms = {FTransform(FVector::ZeroVector)};
+	const FRenderInstanceSetHandle Handle = Renderer.AddInstanceSet(Set);
+	const FColor Shown = PixelAt(Render(), SceneSize.X / 2, SceneSize.Y / 2);
+
+	Set.bHidden = true;
+	Renderer.UpdateInstanceSet(Handle, Set);
+	const FColor Hidden = PixelAt(Render(), SceneSize.X / 2, SceneSize.Y / 2);
+
+	Set.bHidden = false;
+	Renderer.RemoveInstanceSet(Handle);
+	Renderer.UpdateInstanceSet(Handle, Set);
+	const FColor Centre = PixelAt(Render(), SceneSize.X / 2, SceneSize.Y / 2);
+	EXPECT_GT(Shown.R, Shown.B);
+	EXPECT_LT(Hidden.R, Hidden.B) << "a hidden set is drawn";
+	EXPECT_LT(Centre.R, Centre.B) << "a stale handle brought the set back";
+}
+
+TEST_F(RendererScene, PixelUnderAProjectedPointShowsWhatIsThere)
+{
+	RenderTestScenes::SetDaylight(Renderer);
+	FRenderView View;
+	View.Location = FVector(-200.0, 50.0, 120.0);
+	View.Rotation = FRotator(-10.0, 15.0, 0.0);
+	View.FieldOfView = 70.f;
+	Renderer.SetView(View);
+	const FVector Target(400.0, 220.0, 40.0);
+	AddBoxes({Target}, FLinearColor(0.f, 1.f, 0.f));
+
+	const FProjectedPoint Projected = Renderer.Project(Target);
+	const FColor Pixel = PixelAt(Render(), Projected.Screen);
+
+	ASSERT_TRUE(Projected.bInFront);
+	EXPECT_GT(Pixel.G, Pixel.R + 60);
+	EXPECT_GT(Pixel.G, Pixel.B + 60);
+	FVector Origin;
+	FVector Direction;
+	Renderer.Deproject(Projected.Screen, Origin, Direction);
+	EXPECT_TRUE(Direction.Equals((Target - View.Location).GetSafeNormal(), 1e-6));
+	EXPECT_FALSE(Renderer.Project(View.Location - View.Rotation.Vector() * 100.0).bInFront);
+}
+
+TEST_F(RendererScene, ProjectionPutsRightAndUpWhereThePlayerSeesThem)
+{
+	LookAlongX(0.0);
+	const FVector2D Centre(SceneSize.X / 2.0, SceneSize.Y / 2.0);
+	EXPECT_TRUE(Renderer.Project(FVector(500.0, 0.0, 0.0)).Screen.Equals(Centre, 1e-6));
+	EXPECT_GT(Renderer.Project(FVector(500.0, 100.0, 0.0)).Screen.X, Centre.X);
+	EXPECT_LT(Renderer.Project(FVector(500.0, 0.0, 100.0)).Screen.Y, Centre.Y);
+	// A 90 degree horizontal field of view puts a point at 45 degrees on the viewport's edge.
+	EXPECT_NEAR(Renderer.Project(FVector(500.0, 500.0, 0.0)).Screen.X, SceneSize.X, 1e-6);
+}
+
+TEST_F(RendererScene, RoadShowsAsphaltWithALighterCentreDash)
+{
+	RenderTestScenes::SetDaylight(Renderer);
+	const double HalfWidth = 200.0;
+	FRenderInstanceSet Ground;
+	Ground.Mesh =
+	    Renderer.AddMesh(MakeGround(FVector(-600.0, -600.0, 0.0), 24, 24, 50.0,
+	                                [HalfWidth](const FVector& P, FVector2D& UV1, FVector2D& UV2, FVector2D& UV3)
+	                                { return RoadAlongX(P, UV1, UV2, UV3, HalfWidth); }));
+	Ground.Transforms = {FTransform::Identity};
+	Renderer.AddInstanceSet(Ground);
+	FRenderView View;
+	View.Location = FVector(0.0, 0.0, 250.0);
+	View.Rotation = FRotator(-90.0, 0.0, 0.0);
+	Renderer.SetView(View);
+
+	const FImageRgba8 Frame = Render();
+	// Dashes run from 0 to 1.5 m of every 3 m; the kerbs lie 2 m either side.
+	const FColor Dash = PixelAt(Frame, Renderer.Project(FVector(75.0, 0.0, 0.0)).Screen);
+	const FColor Gap = PixelAt(Frame, Renderer.Project(FVector(-75.0, 0.0, 0.0)).Screen);
+	const FColor Asphalt = PixelAt(Frame, Renderer.Project(FVector(75.0, 100.0, 0.0)).Screen);
+	const FColor Pavement = PixelAt(Frame, Renderer.Project(FVector(75.0, 235.0, 0.0)).Screen);
+
+	EXPECT_GT(Luma(Dash), Luma(Asphalt) + 60);
+	EXPECT_TRUE(ColorsNear(Gap, Asphalt, 6));
+	EXPECT_LT(Luma(Asphalt), 90) << "the road is not dark";
+	EXPECT_GT(Luma(Pavement), Luma(Asphalt) + 40);
+}
+
+struct FFadeCase
+{
+	float Alpha;
+	FLinearColor FadeColor;
+};
+
+class RendererFade : public RendererScene, public testing::WithParamInterface<FFadeCase>
+{
+};
+
+TEST_P(RendererFade, CoversTheHudByItsAlphaButNotTheScreensDrawnAfter)
+{
+	const FFadeCase& Case = GetParam();
+	const FLinearColor Hud(0.2f, 0.6f, 1.f);
+	const FLinearColor Screen(1.f, 0.5f, 0.f);
+	Renderer.SetFade(FRenderFade{Case.FadeColor, Case.Alpha});
+
+	Renderer.BeginFrame();
+	Renderer.DrawScene();
+	Renderer.GetCanvas().DrawTile(FVector2D(0, 0), FVector2D(SceneSize.X, SceneSize.Y), Hud);
+	Renderer.DrawFade();
+	Renderer.GetCanvas().DrawTile(FVector2D(0, 0), FVector2D(8, 8), Screen);
+	Renderer.EndFrame();
+	const FImageRgba8 Frame = Renderer.ReadFrame();
+
+	const FLinearColor Expected = Hud * (1.f - Case.Alpha) + Case.FadeColor * Case.Alpha;
+	EXPECT_TRUE(ColorsNear(PixelAt(Frame, 40, 40), Encoded(Expected)));
+	EXPECT_TRUE(ColorsNear(PixelAt(Frame, 2, 2), Encoded(Screen)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RendererFade,
+                         testing::Values(FFadeCase{0.f, FLinearColor::Black}, FFadeCase{0.5f, FLinearColor::Black},
+                                         FFadeCase{0.25f, FLinearColor::White}, FFadeCase{1.f, FLinearColor::Black}));
+
+TEST_F(RendererScene, MeshWithBadStreamsIsRefusedWithAWarning)
+{
+	FRenderMeshData Mesh = MakeBox(FVector(50.0));
+	Mesh.Indices.Add(9999);
+	Mesh.Indices.Add(0);
+	Mesh.Indices.Add(1);
+	EXPECT_FALSE(Renderer.AddMesh(Mesh).IsValid());
+	Mesh = MakeBox(FVector(50.0));
+	Mesh.Sections[0].NumIndices += 3;
+	EXPECT_FALSE(Renderer.AddMesh(Mesh).IsValid());
+	Mesh = MakeBox(FVector(50.0));
+	Mesh.Colors.SetNum(3);
+	EXPECT_FALSE(Renderer.AddMesh(Mesh).IsValid());
+}
+} // namespace
