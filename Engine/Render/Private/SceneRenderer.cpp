@@ -5,14 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace
 {
 // The sky, and the fog that fades distant things into its horizon colour (linear colour).
 constexpr float SkyZenith[3] = {0.12f, 0.32f, 0.78f};
 constexpr float SkyHorizon[3] = {0.62f, 0.74f, 0.88f};
-constexpr float FogDensityPerCm = 1.f / 250000.f;
-// Only the point lights nearest the camera light the scene; the shader has room for this many.
+constexpr float FogDensityPerCm = 1.f / 600000.f;
+// Each draw is lit by at most this many point lights, those whose radius reaches its bounds.
 constexpr int32 MaxPointLights = 16;
 
 struct FMeshVertex
@@ -33,11 +34,6 @@ const TArray<FGlAttribute> MeshLayout = {
     {6, 4, FGlAttribute::EType::UnsignedByteNormalized, offsetof(FMeshVertex, Color)},
 };
 
-struct FInstanceData
-{
-	float Model[16];
-};
-
 const TArray<FGlAttribute> InstanceLayout = {
     {7, 4, FGlAttribute::EType::Float, 0},
     {8, 4, FGlAttribute::EType::Float, 16},
@@ -45,12 +41,12 @@ const TArray<FGlAttribute> InstanceLayout = {
     {10, 4, FGlAttribute::EType::Float, 48},
 };
 
-FInstanceData ModelMatrix(const FTransform& Transform)
+FSceneRenderer::FInstanceData ModelMatrix(const FTransform& Transform)
 {
 	const FVector Columns[4] = {Transform.TransformVector(FVector::ForwardVector),
 	                            Transform.TransformVector(FVector::RightVector),
 	                            Transform.TransformVector(FVector::UpVector), Transform.Translation};
-	FInstanceData Data{};
+	FSceneRenderer::FInstanceData Data{};
 	for (int32 Column = 0; Column < 4; ++Column)
 	{
 		Data.Model[Column * 4 + 0] = static_cast<float>(Columns[Column].X);
@@ -116,8 +112,18 @@ double DistanceToBox(const FVector& Point, const FBox& Box)
 
 bool FSceneRenderer::Init()
 {
-	return MeshProgram.Build("the mesh pass", MeshShaders.Vertex, MeshShaders.Fragment) &&
-	       SkyProgram.Build("the sky", SkyShaders.Vertex, SkyShaders.Fragment) &&
+	static const char* const KindNames[MaterialKinds] = {"the lit material", "the terrain material",
+	                                                     "the water material"};
+	for (int32 Kind = 0; Kind < MaterialKinds; ++Kind)
+	{
+		const std::string Fragment =
+		    "#version 330 core\n#define MATERIAL_KIND " + std::to_string(Kind) + "\n" + MeshShaders.Fragment;
+		if (!MeshPrograms[Kind].Build(KindNames[Kind], MeshShaders.Vertex, Fragment.c_str()))
+		{
+			return false;
+		}
+	}
+	return SkyProgram.Build("the sky", SkyShaders.Vertex, SkyShaders.Fragment) &&
 	       PostProgram.Build("the post-process", PostProcessShaders.Vertex, PostProcessShaders.Fragment);
 }
 
@@ -196,15 +202,45 @@ void FSceneRenderer::BindInstances(FInstanceSet& Set, const FMesh& Mesh)
 		Set.Draws = MakeUnique<FGlVertexArray>();
 		Set.Draws->ShareGeometry(Mesh.Geometry, sizeof(FMeshVertex), MeshLayout);
 	}
-	TArray<FInstanceData> Instances;
-	Instances.SetNum(Set.Transforms.Num());
+	Set.Instances.SetNum(Set.Transforms.Num());
+	Set.InstanceBounds.SetNum(Set.Transforms.Num());
 	for (int32 Index = 0; Index < Set.Transforms.Num(); ++Index)
 	{
-		Instances[Index] = ModelMatrix(Set.Transforms[Index]);
-		Set.Bounds += Mesh.Bounds.TransformBy(Set.Transforms[Index]);
+		Set.Instances[Index] = ModelMatrix(Set.Transforms[Index]);
+		Set.InstanceBounds[Index] = Mesh.Bounds.TransformBy(Set.Transforms[Index]);
+		Set.Bounds += Set.InstanceBounds[Index];
 	}
-	Set.Draws->SetInstances(Instances.GetData(), Instances.Num() * static_cast<int32>(sizeof(FInstanceData)),
-	                        sizeof(FInstanceData), InstanceLayout);
+	Set.UploadedInstances.Reset();
+	Set.bUploaded = false;
+}
+
+int32 FSceneRenderer::UploadVisibleInstances(FInstanceSet& Set, const FViewProjection& Camera)
+{
+	const double CullSquared = Set.CullEndDistance * Set.CullEndDistance;
+	TArray<int32> Visible;
+	for (int32 Index = 0; Index < Set.Instances.Num(); ++Index)
+	{
+		const bool bNear = CullSquared <= 0.0 ||
+		                   FVector::DistSquared(Set.Transforms[Index].Translation, Camera.GetLocation()) <= CullSquared;
+		if (bNear && Camera.IsVisible(Set.InstanceBounds[Index]))
+		{
+			Visible.Add(Index);
+		}
+	}
+	if (!Set.bUploaded || Visible != Set.UploadedInstances)
+	{
+		TArray<FInstanceData> Data;
+		Data.SetNum(Visible.Num());
+		for (int32 Slot = 0; Slot < Visible.Num(); ++Slot)
+		{
+			Data[Slot] = Set.Instances[Visible[Slot]];
+		}
+		Set.Draws->SetInstances(Data.GetData(), Data.Num() * static_cast<int32>(sizeof(FInstanceData)),
+		                        sizeof(FInstanceData), InstanceLayout);
+		Set.UploadedInstances = std::move(Visible);
+		Set.bUploaded = true;
+	}
+	return Set.UploadedInstances.Num();
 }
 
 void FSceneRenderer::RemoveInstanceSet(uint32 Id)
@@ -230,8 +266,8 @@ void FSceneRenderer::Draw(const FSceneFrameState& State, const FGlFramebuffer& F
 	FGlState::SetSrgbWrites(false);
 	FGlState::SetBlend(FGlState::EBlend::Opaque);
 	FGlState::Clear(SkyHorizon[0], SkyHorizon[1], SkyHorizon[2], 1.f, true);
-	DrawSky(State);
 	DrawSets(State);
+	DrawSky(State);
 	DrawPostProcess(State, Frame);
 }
 
@@ -256,7 +292,8 @@ void FSceneRenderer::SetLighting(FGlProgram& Program, const FSceneFrameState& St
 
 void FSceneRenderer::DrawSky(const FSceneFrameState& State)
 {
-	FGlState::SetDepthTest(false, false);
+	// Drawn at the far plane after everything else, so that it is shaded only where nothing covers it.
+	FGlState::SetDepthTest(true, false);
 	FGlState::SetCullBackFaces(false);
 	SkyProgram.Use();
 	SkyProgram.SetMat4("InverseViewProjection", &State.Camera->GetInverse()[0][0]);
@@ -264,80 +301,95 @@ void FSceneRenderer::DrawSky(const FSceneFrameState& State)
 	FullScreen.DrawArrays(0, 3);
 }
 
+TArray<FSceneRenderer::FDraw> FSceneRenderer::CollectDraws(const FViewProjection& Camera)
+{
+	TArray<FDraw> Draws;
+	const FVector& Eye = Camera.GetLocation();
+	for (auto& Pair : Sets)
+	{
+		FInstanceSet& Set = Pair.Value;
+		const TUniquePtr<FMesh>* Mesh = Meshes.Find(Set.MeshId);
+		if (Set.bHidden || !Set.Draws || !Mesh || !Camera.IsVisible(Set.Bounds))
+		{
+			continue;
+		}
+		const int32 Instances = UploadVisibleInstances(Set, Camera);
+		const bool bSingle = Set.Transforms.Num() == 1;
+		for (int32 Index = 0; Index < (*Mesh)->Sections.Num() && Instances > 0; ++Index)
+		{
+			const FSection& Section = (*Mesh)->Sections[Index];
+			const FBox Bounds = bSingle ? Section.Bounds.TransformBy(Set.Transforms[0]) : Set.Bounds;
+			if (Section.NumIndices > 0 && (!bSingle || Camera.IsVisible(Bounds)))
+			{
+				Draws.Add(FDraw{&Set, &Section, Index, Instances, Bounds, DistanceToBox(Eye, Bounds)});
+			}
+		}
+	}
+	// Nearest first, so that the depth test rejects most hidden pixels before they are shaded.
+	std::sort(Draws.begin(), Draws.end(), [](const FDraw& A, const FDraw& B) { return A.Distance < B.Distance; });
+	return Draws;
+}
+
 void FSceneRenderer::DrawSets(const FSceneFrameState& State)
 {
 	FGlState::SetDepthTest(true, true);
 	FGlState::SetCullBackFaces(true);
-	MeshProgram.Use();
-	MeshProgram.SetMat4("ViewProjection", &State.Camera->GetMatrix()[0][0]);
-	SetLighting(MeshProgram, State);
-	MeshProgram.SetVec3("FogColor", SkyHorizon);
-	MeshProgram.SetFloat("FogDensity", FogDensityPerCm);
+	for (FGlProgram& Program : MeshPrograms)
+	{
+		Program.Use();
+		Program.SetMat4("ViewProjection", &State.Camera->GetMatrix()[0][0]);
+		SetLighting(Program, State);
+		Program.SetVec3("FogColor", SkyHorizon);
+		Program.SetFloat("FogDensity", FogDensityPerCm);
+	}
+	for (const FDraw& Draw : CollectDraws(*State.Camera))
+	{
+		const FInstanceSet& Set = *Draw.Set;
+		const FRenderMaterial& Material =
+		    Set.Materials.IsValidIndex(Draw.SectionIndex) ? Set.Materials[Draw.SectionIndex] : Draw.Section->Material;
+		FGlProgram& Program = MeshPrograms[static_cast<int32>(Material.Kind)];
+		Program.Use();
+		SetPointLights(Program, *State.PointLights, Draw.Bounds);
+		SetMaterial(Program, Material);
+		Set.Draws->DrawTriangles(Draw.Section->FirstIndex, Draw.Section->NumIndices, Draw.Instances);
+	}
+}
 
-	TArray<FRenderPointLight> Nearest = *State.PointLights;
-	const FVector& Eye = State.Camera->GetLocation();
-	const auto Nearness = [&Eye](const FRenderPointLight& Light)
-	{ return FVector::Dist(Light.Location, Eye) - Light.AttenuationRadius; };
-	std::sort(Nearest.begin(), Nearest.end(),
-	          [&](const FRenderPointLight& A, const FRenderPointLight& B) { return Nearness(A) < Nearness(B); });
-	const int32 Count = std::min(Nearest.Num(), MaxPointLights);
+void FSceneRenderer::SetPointLights(FGlProgram& Program, const TArray<FRenderPointLight>& Lights, const FBox& Bounds)
+{
 	float Spheres[MaxPointLights * 4] = {};
 	float Colors[MaxPointLights * 4] = {};
-	for (int32 Index = 0; Index < Count; ++Index)
+	int32 Count = 0;
+	for (const FRenderPointLight& Light : Lights)
 	{
-		const FRenderPointLight& Light = Nearest[Index];
+		const float Radius = std::max(Light.AttenuationRadius, 1.f);
+		if (Count == MaxPointLights || Light.Intensity <= 0.f || DistanceToBox(Light.Location, Bounds) >= Radius)
+		{
+			continue;
+		}
 		const float Radiance = Light.Intensity * PointRadiancePerIntensity;
 		const float Sphere[4] = {static_cast<float>(Light.Location.X), static_cast<float>(Light.Location.Y),
-		                         static_cast<float>(Light.Location.Z), std::max(Light.AttenuationRadius, 1.f)};
+		                         static_cast<float>(Light.Location.Z), Radius};
 		const float Color[4] = {Light.Color.R * Radiance, Light.Color.G * Radiance, Light.Color.B * Radiance, 0.f};
-		std::copy(Sphere, Sphere + 4, Spheres + Index * 4);
-		std::copy(Color, Color + 4, Colors + Index * 4);
+		std::copy(Sphere, Sphere + 4, Spheres + Count * 4);
+		std::copy(Color, Color + 4, Colors + Count * 4);
+		++Count;
 	}
-	MeshProgram.SetInt("PointLightCount", Count);
-	MeshProgram.SetVec4Array("PointLightSpheres", Spheres, MaxPointLights);
-	MeshProgram.SetVec4Array("PointLightColors", Colors, MaxPointLights);
-
-	for (const auto& Pair : Sets)
+	Program.SetInt("PointLightCount", Count);
+	if (Count > 0)
 	{
-		const FInstanceSet& Set = Pair.Value;
-		const TUniquePtr<FMesh>* Mesh = Meshes.Find(Set.MeshId);
-		if (Set.bHidden || !Set.Draws || !Mesh || Set.Transforms.IsEmpty() || !State.Camera->IsVisible(Set.Bounds))
-		{
-			continue;
-		}
-		if (Set.CullEndDistance > 0.0 && DistanceToBox(Eye, Set.Bounds) > Set.CullEndDistance)
-		{
-			continue;
-		}
-		DrawSet(Set, **Mesh, *State.Camera);
+		Program.SetVec4Array("PointLightSpheres", Spheres, Count);
+		Program.SetVec4Array("PointLightColors", Colors, Count);
 	}
 }
 
-void FSceneRenderer::DrawSet(const FInstanceSet& Set, const FMesh& Mesh, const FViewProjection& Camera)
-{
-	const float CullSquared = static_cast<float>(Set.CullEndDistance * Set.CullEndDistance);
-	MeshProgram.SetFloat("CullEndDistanceSquared", CullSquared);
-	const bool bSingle = Set.Transforms.Num() == 1;
-	for (int32 Index = 0; Index < Mesh.Sections.Num(); ++Index)
-	{
-		const FSection& Section = Mesh.Sections[Index];
-		if (Section.NumIndices == 0 || (bSingle && !Camera.IsVisible(Section.Bounds.TransformBy(Set.Transforms[0]))))
-		{
-			continue;
-		}
-		SetMaterial(Set.Materials.IsValidIndex(Index) ? Set.Materials[Index] : Section.Material);
-		Set.Draws->DrawTriangles(Section.FirstIndex, Section.NumIndices, Set.Transforms.Num());
-	}
-}
-
-void FSceneRenderer::SetMaterial(const FRenderMaterial& Material)
+void FSceneRenderer::SetMaterial(FGlProgram& Program, const FRenderMaterial& Material)
 {
 	const float Albedo = std::max(Material.Albedo, 0.f);
 	const float Base[3] = {Material.BaseColorFactor.R * Albedo, Material.BaseColorFactor.G * Albedo,
 	                       Material.BaseColorFactor.B * Albedo};
-	MeshProgram.SetInt("MaterialKind", static_cast<int32>(Material.Kind));
-	MeshProgram.SetVec3("BaseColor", Base);
-	MeshProgram.SetFloat("Glow", std::max(Material.Glow, 0.f));
+	Program.SetVec3("BaseColor", Base);
+	Program.SetFloat("Glow", std::max(Material.Glow, 0.f));
 }
 
 void FSceneRenderer::DrawPostProcess(const FSceneFrameState& State, const FGlFramebuffer& Frame)

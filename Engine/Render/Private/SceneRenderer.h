@@ -26,6 +26,12 @@ struct FSceneFrameState
 class FSceneRenderer
 {
 public:
+	// One instance as the GPU reads it: its model matrix, column by column.
+	struct FInstanceData
+	{
+		float Model[16];
+	};
+
 	// False (and logged) when a shader does not build.
 	bool Init();
 
@@ -58,6 +64,12 @@ private:
 		uint32 MeshId = 0;
 		TUniquePtr<FGlVertexArray> Draws;
 		TArray<FTransform> Transforms;
+		// Per instance: its model matrix and its bounds in the world.
+		TArray<FInstanceData> Instances;
+		TArray<FBox> InstanceBounds;
+		// The instances in the GPU's buffer, as the last frame found them near enough and in view.
+		TArray<int32> UploadedInstances;
+		bool bUploaded = false;
 		TArray<FRenderMaterial> Materials;
 		FBox Bounds;
 		double CullEndDistance = 0.0;
@@ -69,12 +81,27 @@ private:
 	void EnsureSceneBuffer(FIntPoint Size);
 	void SetLighting(FGlProgram& Program, const FSceneFrameState& State);
 	void DrawSky(const FSceneFrameState& State);
+	// One instanced draw of one section of a set.
+	struct FDraw
+	{
+		const FInstanceSet* Set;
+		const FSection* Section;
+		int32 SectionIndex;
+		int32 Instances;
+		FBox Bounds;
+		double Distance;
+	};
+	TArray<FDraw> CollectDraws(const FViewProjection& Camera);
+	// Uploads the instances near enough (cull distance, from each origin) and in view; returns how many.
+	int32 UploadVisibleInstances(FInstanceSet& Set, const FViewProjection& Camera);
 	void DrawSets(const FSceneFrameState& State);
-	void DrawSet(const FInstanceSet& Set, const FMesh& Mesh, const FViewProjection& Camera);
-	void SetMaterial(const FRenderMaterial& Material);
+	void SetPointLights(FGlProgram& Program, const TArray<FRenderPointLight>& Lights, const FBox& Bounds);
+	void SetMaterial(FGlProgram& Program, const FRenderMaterial& Material);
 	void DrawPostProcess(const FSceneFrameState& State, const FGlFramebuffer& Frame);
 
-	FGlProgram MeshProgram;
+	static constexpr int32 MaterialKinds = 3;
+	// One program per ERenderMaterialKind, in its order.
+	FGlProgram MeshPrograms[MaterialKinds];
 	FGlProgram SkyProgram;
 	FGlProgram PostProgram;
 	FGlVertexArray FullScreen;

@@ -96,8 +96,6 @@ layout(location = 8) in vec4 Model1;
 layout(location = 9) in vec4 Model2;
 layout(location = 10) in vec4 Model3;
 uniform mat4 ViewProjection;
-uniform vec3 CameraPosition;
-uniform float CullEndDistanceSquared;
 out vec3 WorldPosition;
 out vec3 WorldNormal;
 out vec2 vUV0;
@@ -108,12 +106,6 @@ out vec4 vColor;
 void main()
 {
 	mat4 Model = mat4(Model0, Model1, Model2, Model3);
-	vec3 FromCamera = Model3.xyz - CameraPosition;
-	if (CullEndDistanceSquared > 0.0 && dot(FromCamera, FromCamera) > CullEndDistanceSquared)
-	{
-		gl_Position = vec4(0.0, 0.0, -2.0, 1.0);
-		return;
-	}
 	vec4 World = Model * vec4(Position, 1.0);
 	// The inverse transpose of a rotation times a scale: each axis divided by its squared scale.
 	vec3 ScaleSquared = vec3(dot(Model0.xyz, Model0.xyz), dot(Model1.xyz, Model1.xyz), dot(Model2.xyz, Model2.xyz));
@@ -127,7 +119,7 @@ void main()
 	gl_Position = ViewProjection * World;
 }
 )",
-                                    R"(#version 330 core
+                                    R"(
 const int MaxPointLights = 16;
 in vec3 WorldPosition;
 in vec3 WorldNormal;
@@ -136,7 +128,6 @@ in vec2 vUV1;
 in vec2 vUV2;
 in vec2 vUV3;
 in vec4 vColor;
-uniform int MaterialKind;
 uniform vec3 BaseColor;
 uniform float Glow;
 uniform vec3 CameraPosition;
@@ -163,7 +154,7 @@ const float DashPeriod = 3.0;           // metres along the road
 const float EdgeLineFromKerb = 0.35;    // metres
 const float EdgeLineHalfWidth = 0.06;   // metres
 const float ZebraPeriod = 1.0;          // metres across the road
-const float NoLane = 50.0;              // lane values at or above this mean "no lane here"
+const float MaxKerbDistance = 6.0;      // metres; lane values beyond this mean "no lane here"
 
 // 1 inside a band of half width HalfWidth around 0, smoothed over Pixel, the size of one pixel in those units.
 float Band(float Distance, float HalfWidth, float Pixel)
@@ -178,14 +169,16 @@ vec3 TerrainColor()
 	vec3 Ground = (RoadColor * Weights.r + PavementColor * Weights.g + GrassColor * Weights.b + SandColor * Weights.a) /
 	              max(dot(Weights, vec4(1.0)), 1e-3);
 	float Road = smoothstep(0.4, 0.6, Weights.r);
-	if (vUV1.y < NoLane)
-	{
-		float Dashes = step(fract(vUV3.x / DashPeriod), 0.5);
-		float Centre = vUV1.x < NoLane ? Band(vUV1.x, CentreLineHalfWidth, fwidth(vUV1.x)) * Dashes : 0.0;
-		float Edge = Band(vUV1.y - EdgeLineFromKerb, EdgeLineHalfWidth, fwidth(vUV1.y));
-		Ground = mix(Ground, CentreLineColor, Centre * Road);
-		Ground = mix(Ground, MarkColor, Edge * Road);
-	}
+	// Lane values change by a metre per metre across a road; where they change much faster the pixel lies between
+	// a lane vertex and one without lane values (99), and no mark belongs there.
+	float MetresPerPixel = fwidth(vUV0.x) + fwidth(vUV0.y);
+	float OnLane = step(vUV1.y, MaxKerbDistance) * step(fwidth(vUV1.y), 2.0 * MetresPerPixel);
+	float OnCentre = step(abs(vUV1.x), MaxKerbDistance) * step(fwidth(vUV1.x), 2.0 * MetresPerPixel);
+	float Dashes = step(fract(vUV3.x / DashPeriod), 0.5);
+	float Centre = Band(vUV1.x, CentreLineHalfWidth, fwidth(vUV1.x)) * Dashes * OnCentre * OnLane;
+	float Edge = Band(vUV1.y - EdgeLineFromKerb, EdgeLineHalfWidth, fwidth(vUV1.y)) * OnLane;
+	Ground = mix(Ground, CentreLineColor, Centre * Road);
+	Ground = mix(Ground, MarkColor, Edge * Road);
 	float Across = vUV2.y > 0.5 ? vUV0.y : vUV0.x;
 	float Stripe = Band(fract(Across / ZebraPeriod) - 0.5, 0.25, fwidth(Across / ZebraPeriod));
 	Ground = mix(Ground, MarkColor, Stripe * step(0.5, vUV2.x) * Road);
@@ -229,18 +222,13 @@ void main()
 	float Distance = length(ToEye);
 	ToEye /= max(Distance, 1e-3);
 	vec3 Color;
-	if (MaterialKind == 1)
-	{
-		Color = Lit(TerrainColor(), Normal);
-	}
-	else if (MaterialKind == 2)
-	{
-		Color = WaterColor(Normal, ToEye);
-	}
-	else
-	{
-		Color = Lit(BaseColor, Normal) + BaseColor * Glow;
-	}
+#if MATERIAL_KIND == 1
+	Color = Lit(TerrainColor(), Normal);
+#elif MATERIAL_KIND == 2
+	Color = WaterColor(Normal, ToEye);
+#else
+	Color = Lit(BaseColor, Normal) + BaseColor * Glow;
+#endif
 	float Fog = 1.0 - exp(-Distance * FogDensity);
 	FragColor = vec4(mix(Color, FogColor, Fog), 1.0);
 }
@@ -261,7 +249,7 @@ void main()
 	vec3 Direction = normalize(Far.xyz / Far.w - CameraPosition);
 	float Height = clamp(Direction.z, 0.0, 1.0);
 	vec3 Color = mix(SkyHorizon, SkyZenith, sqrt(Height));
-	Color += SunColor * pow(max(dot(Direction, TowardsSun), 0.0), 1500.0) * 20.0;
+	Color += SunColor * smoothstep(0.9996, 0.9999, dot(Direction, TowardsSun)) * 20.0;
 	FragColor = vec4(Color, 1.0);
 }
 )"};

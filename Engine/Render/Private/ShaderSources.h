@@ -9,7 +9,9 @@ struct FShaderSources
 
 // The 2-D batcher: FCanvas2D's vertices, shaded by their EShade.
 extern const FShaderSources CanvasShaders;
-// Meshes and instanced sets with the lit, terrain and water materials, the lights and the fog.
+// Meshes and instanced sets with the lights and the fog. The fragment stage has no version line: it is built once
+// per material kind, after "#version 330 core" and "#define MATERIAL_KIND <ERenderMaterialKind>", so that each
+// program runs only its own material's code.
 extern const FShaderSources MeshShaders;
 // The sky gradient behind everything, with the sun.
 extern const FShaderSources SkyShaders;

@@ -84,13 +84,13 @@ struct FRenderInstanceSet
 };
 
 // How light intensities become the light that falls on a surface, in the linear colour the material's base
-// colour is multiplied by. They are chosen so that the level's daylight (a sun of about 1, a sky of about 1.6)
-// gives a readable city at exposure bias 0.
-inline constexpr float SunRadiancePerIntensity = 1.6f;
+// colour is multiplied by. They are chosen so that the levels' daylight (a sun of about 1, a sky of about 1.6,
+// an exposure bias of about 0.6) gives a readable city.
+inline constexpr float SunRadiancePerIntensity = 0.9f;
 // A sky light adds this much on faces turned up, 60 % of it on faces turned sideways, 20 % facing down.
-inline constexpr float SkyRadiancePerIntensity = 0.3f;
+inline constexpr float SkyRadiancePerIntensity = 0.25f;
 // A point light adds this much at its centre, falling smoothly to 0 at its attenuation radius.
-inline constexpr float PointRadiancePerIntensity = 1.f / 4000.f;
+inline constexpr float PointRadiancePerIntensity = 1.f / 20000.f;
 
 // Light arriving from one direction, as from the sun.
 struct FRenderDirectionalLight
