@@ -21,7 +21,8 @@
 //
 // Costs: one instanced draw per set and mesh section (sets and single-instance sections outside the view are
 // skipped); the 3-D pass runs at the screen percentage of the viewport and is scaled up; the canvas is one draw
-// per texture change. Must be used on the thread that created it.
+// per texture change. Must be used on the thread that created it, and only one renderer may live at a time (its
+// context is the thread's current one from creation to destruction).
 
 #include "Canvas2D.h"
 #include "CoreTypes.h"

@@ -1,7 +1,9 @@
+#include "../Core/LogCapture.h"
 #include "RenderTestProbes.h"
 #include "RenderTestScenes.h"
 #include "Renderer.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace RenderTestProbes;
@@ -258,3 +260,16 @@ TEST_F(RendererScene, MeshWithBadStreamsIsRefusedWithAWarning)
 	EXPECT_FALSE(Renderer.AddMesh(Mesh).IsValid());
 }
 } // namespace
+
+TEST(RendererContext, WithoutADisplayAWindowedRunRendersOffscreenAndSaysSo)
+{
+	// SDL's own "no display" driver, as on a machine without one.
+	setenv("SDL_VIDEODRIVER", "offscreen", 1);
+	FLogCapture Log;
+	FRenderer Renderer(FRenderOptions{FIntPoint(16, 16), false});
+	unsetenv("SDL_VIDEODRIVER");
+
+	EXPECT_FALSE(Renderer.HasWindow());
+	EXPECT_TRUE(Renderer.CanDraw());
+	EXPECT_TRUE(Log.AnyLineContains("No display")) << "the fall-back to offscreen went unreported";
+}
