@@ -38,10 +38,11 @@ protected:
 		return Renderer.ReadFrame();
 	}
 
-	FRenderInstanceSetHandle AddBoxes(const TArray<FVector>& Locations, FLinearColor Color, double CullEnd = 0.0)
+	FRenderInstanceSetHandle AddBoxes(const TArray<FVector>& Locations, const FRenderMaterial& Material,
+	                                  double CullEnd = 0.0)
 	{
 		FRenderInstanceSet Set;
-		Set.Mesh = Renderer.AddMesh(MakeBox(FVector(50.0), LitMaterial(Color)));
+		Set.Mesh = Renderer.AddMesh(MakeBox(FVector(50.0), Material));
 		for (const FVector& Location : Locations)
 		{
 			Set.Transforms.Add(FTransform(Location));
@@ -67,7 +68,13 @@ struct FLightCase
 	FVector SunDirection;
 	float SunIntensity;
 	float SkyIntensity;
-	// The light on the face the camera sees, as the documented radiances give it.
+	float Glow;
+	float Albedo;
+	// A white point light this far in front of the face (0: none), with its radius and intensity.
+	float PointDistance;
+	float PointRadius;
+	float PointIntensity;
+	// The light on the face the camera sees, as the documented radiances give it, times the base colour.
 	float ExpectedRadiance;
 };
 
@@ -75,7 +82,7 @@ class RendererLitBox : public RendererScene, public testing::WithParamInterface<
 {
 };
 
-TEST_P(RendererLitBox, FaceColourIsBaseColourTimesLambertAndSky)
+TEST_P(RendererLitBox, FaceColourIsBaseColourTimesTheLightsPlusGlow)
 {
 	const FLightCase& Case = GetParam();
 	FRenderDirectionalLight Sun;
@@ -85,7 +92,15 @@ TEST_P(RendererLitBox, FaceColourIsBaseColourTimesLambertAndSky)
 	FRenderSkyLight Sky;
 	Sky.Intensity = Case.SkyIntensity;
 	Renderer.SetSkyLight(Sky);
-	AddBoxes({FVector::ZeroVector}, BoxColor);
+	if (Case.PointDistance > 0.f)
+	{
+		Renderer.SetPointLights({FRenderPointLight{FVector(-50.0 - Case.PointDistance, 0.0, 0.0), FLinearColor::White,
+		                                           Case.PointIntensity, Case.PointRadius}});
+	}
+	FRenderMaterial Material = LitMaterial(BoxColor);
+	Material.Glow = Case.Glow;
+	Material.Albedo = Case.Albedo;
+	AddBoxes({FVector::ZeroVector}, Material);
 	LookAlongX(300.0);
 
 	const FImageRgba8 Frame = Render();
@@ -95,13 +110,46 @@ TEST_P(RendererLitBox, FaceColourIsBaseColourTimesLambertAndSky)
 	    << Case.Name;
 }
 
-// The camera sees the box's -X face.
+constexpr float HalfFalloff = (1.f - 0.25f) * (1.f - 0.25f); // a point light at half its radius
+
+// The camera sees the box's -X face, 250 cm away.
 INSTANTIATE_TEST_SUITE_P(
     Cases, RendererLitBox,
     testing::Values(
-        FLightCase{"sun straight on", FVector(1, 0, 0), 1.f, 0.f, SunRadiancePerIntensity},
-        FLightCase{"sun at 60 degrees", FVector(0.5, std::sqrt(0.75), 0), 1.f, 0.f, 0.5f * SunRadiancePerIntensity},
-        FLightCase{"sun behind, sky on a side face", FVector(-1, 0, 0), 1.f, 1.f, 0.6f * SkyRadiancePerIntensity}),
+        FLightCase{"sun straight on", {1, 0, 0}, 1.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, SunRadiancePerIntensity},
+        FLightCase{"sun at 60 degrees",
+                   {0.5, std::sqrt(0.75), 0},
+                   1.f,
+                   0.f,
+                   0.f,
+                   1.f,
+                   0.f,
+                   0.f,
+                   0.f,
+                   0.5f * SunRadiancePerIntensity},
+        FLightCase{"sun behind, sky on a side face",
+                   {-1, 0, 0},
+                   1.f,
+                   1.f,
+                   0.f,
+                   1.f,
+                   0.f,
+                   0.f,
+                   0.f,
+                   0.6f * SkyRadiancePerIntensity},
+        FLightCase{"albedo darkens", {1, 0, 0}, 1.f, 0.f, 0.f, 0.5f, 0.f, 0.f, 0.f, 0.5f * SunRadiancePerIntensity},
+        FLightCase{"glow adds without light", {1, 0, 0}, 0.f, 0.f, 1.5f, 1.f, 0.f, 0.f, 0.f, 1.5f},
+        FLightCase{"point light at half its radius",
+                   {1, 0, 0},
+                   0.f,
+                   0.f,
+                   0.f,
+                   1.f,
+                   100.f,
+                   200.f,
+                   8000.f,
+                   8000.f * PointRadiancePerIntensity* HalfFalloff},
+        FLightCase{"point light out of reach", {1, 0, 0}, 0.f, 0.f, 0.f, 1.f, 250.f, 200.f, 8000.f, 0.f}),
     [](const testing::TestParamInfo<FLightCase>& Info) { return "Case" + std::to_string(Info.index); });
 
 TEST_F(RendererScene, InstanceBeyondItsCullDistanceIsNotDrawnAndZeroNeverCulls)
@@ -111,7 +159,7 @@ TEST_F(RendererScene, InstanceBeyondItsCullDistanceIsNotDrawnAndZeroNeverCulls)
 	// Two boxes to the left and right of the view's centre line, at 600 and 1600 cm.
 	const FVector Near(600.0, -150.0, 0.0);
 	const FVector Far(1600.0, 400.0, 0.0);
-	const FRenderInstanceSetHandle Set = AddBoxes({Near, Far}, FLinearColor(1.f, 0.f, 0.f), 1000.0);
+	const FRenderInstanceSetHandle Set = AddBoxes({Near, Far}, LitMaterial(FLinearColor(1.f, 0.f, 0.f)), 1000.0);
 	const FImageRgba8 Culled = Render();
 	const FColor SkyAtFar = PixelAt(Culled, Renderer.Project(Far).Screen);
 	EXPECT_GT(PixelAt(Culled, Renderer.Project(Near).Screen).R, 100);
@@ -156,7 +204,7 @@ TEST_F(RendererScene, PixelUnderAProjectedPointShowsWhatIsThere)
 	View.FieldOfView = 70.f;
 	Renderer.SetView(View);
 	const FVector Target(400.0, 220.0, 40.0);
-	AddBoxes({Target}, FLinearColor(0.f, 1.f, 0.f));
+	AddBoxes({Target}, LitMaterial(FLinearColor(0.f, 1.f, 0.f)));
 
 	const FProjectedPoint Projected = Renderer.Project(Target);
 	const FColor Pixel = PixelAt(Render(), Projected.Screen);
@@ -209,7 +257,46 @@ TEST_F(RendererScene, RoadShowsAsphaltWithALighterCentreDash)
 	EXPECT_TRUE(ColorsNear(Gap, Asphalt, 6));
 	EXPECT_LT(Luma(Asphalt), 90) << "the road is not dark";
 	EXPECT_GT(Luma(Pavement), Luma(Asphalt) + 40);
+	// The edge line runs 35 cm from the kerb.
+	EXPECT_GT(Luma(PixelAt(Frame, Renderer.Project(FVector(75.0, 165.0, 0.0)).Screen)), Luma(Asphalt) + 60);
 }
+
+class RendererCrossing : public RendererScene, public testing::WithParamInterface<double>
+{
+};
+
+TEST_P(RendererCrossing, StripesRunAcrossTheRoadTheCrossingDirectionGives)
+{
+	const double Direction = GetParam();
+	RenderTestScenes::SetDaylight(Renderer);
+	FRenderInstanceSet Ground;
+	Ground.Mesh = Renderer.AddMesh(MakeGround(FVector(-400.0, -400.0, 0.0), 16, 16, 50.0,
+	                                          [Direction](const FVector&, FVector2D&, FVector2D& UV2, FVector2D&)
+	                                          {
+		                                          UV2 = FVector2D(1.0, Direction);
+		                                          return FColor(255, 0, 0, 0);
+	                                          }));
+	Ground.Transforms = {FTransform::Identity};
+	Renderer.AddInstanceSet(Ground);
+	FRenderView View;
+	View.Location = FVector(0.0, 0.0, 250.0);
+	View.Rotation = FRotator(-90.0, 0.0, 0.0);
+	Renderer.SetView(View);
+
+	const FImageRgba8 Frame = Render();
+	// Stripes half a metre wide every metre, across the road: along Y for a road along X (direction 1).
+	const FVector StripeStep = Direction > 0.5 ? FVector(0.0, 50.0, 0.0) : FVector(50.0, 0.0, 0.0);
+	const FVector Base(20.0, 20.0, 0.0);
+	const FColor Gap = PixelAt(Frame, Renderer.Project(Base - StripeStep * 0.4).Screen);
+	const FColor Stripe = PixelAt(Frame, Renderer.Project(Base - StripeStep * 0.4 + StripeStep).Screen);
+	const FColor AlongTheStripe = PixelAt(
+	    Frame, Renderer.Project(Base + StripeStep * 0.6 + FVector(StripeStep.Y, StripeStep.X, 0.0) * 2.0).Screen);
+
+	EXPECT_GT(Luma(Stripe), Luma(Gap) + 60);
+	EXPECT_TRUE(ColorsNear(AlongTheStripe, Stripe, 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, RendererCrossing, testing::Values(0.0, 1.0));
 
 struct FFadeCase
 {
