@@ -165,10 +165,11 @@ float Band(float Distance, float HalfWidth, float Pixel)
 
 vec3 TerrainColor()
 {
-	vec4 Weights = vColor;
+	// Sharpened, so that the border between two kinds of ground is narrower than the quad it crosses.
+	vec4 Weights = vColor * vColor * vColor;
 	vec3 Ground = (RoadColor * Weights.r + PavementColor * Weights.g + GrassColor * Weights.b + SandColor * Weights.a) /
 	              max(dot(Weights, vec4(1.0)), 1e-3);
-	float Road = smoothstep(0.4, 0.6, Weights.r);
+	float Road = smoothstep(0.4, 0.6, vColor.r);
 	// Lane values change by a metre per metre across a road; where they change much faster the pixel lies between
 	// a lane vertex and one without lane values (99), and no mark belongs there.
 	float MetresPerPixel = fwidth(vUV0.x) + fwidth(vUV0.y);
@@ -263,9 +264,17 @@ uniform float Vignette;
 out vec4 FragColor;
 
 // A filmic curve fitted to the common cinema tone map: 0 stays 0, mid grey lifts a little, highlights roll off.
-vec3 ToneMap(vec3 X)
+float Filmic(float X)
 {
 	return clamp((X * (2.51 * X + 0.03)) / (X * (2.43 * X + 0.59) + 0.14), 0.0, 1.0);
+}
+
+// The curve applied to the brightest channel, the others scaled with it, so that strongly glowing colours keep
+// their hue (a red lamp stays red) instead of washing out to white.
+vec3 ToneMap(vec3 X)
+{
+	float Peak = max(max(X.r, X.g), X.b);
+	return Peak > 1e-6 ? X * (Filmic(Peak) / Peak) : vec3(0.0);
 }
 
 void main()

@@ -117,8 +117,9 @@ struct FRenderPointLight
 	float AttenuationRadius = 1000.f;
 };
 
-// The picture a frame shows: the scene's linear colour times 2^ExposureBias, tone mapped by the filmic curve
-// c (2.51 c + 0.03) / (c (2.43 c + 0.59) + 0.14), then saturation, then the vignette, then sRGB-encoded.
+// The picture a frame shows: the scene's linear colour times 2^ExposureBias, tone mapped by scaling it by
+// f(m) / m, where m is its brightest channel and f the filmic curve f(m) = m (2.51 m + 0.03) / (m (2.43 m + 0.59)
+// + 0.14) clamped to 1 (so glowing colours keep their hue), then saturation, then the vignette, then sRGB-encoded.
 struct FRenderPostProcess
 {
 	// The picture is scaled by 2^ExposureBias before tone mapping.

@@ -59,8 +59,12 @@ inline FColor Encoded(const FLinearColor& Linear)
 // The frame's bytes for a linear scene colour at exposure bias 0: tone mapped by the documented curve.
 inline FColor ToneMapped(const FLinearColor& Linear)
 {
-	const auto Curve = [](float X)
-	{ return std::clamp((X * (2.51f * X + 0.03f)) / (X * (2.43f * X + 0.59f) + 0.14f), 0.f, 1.f); };
-	return Encoded(FLinearColor(Curve(Linear.R), Curve(Linear.G), Curve(Linear.B)));
+	const float Peak = std::max({Linear.R, Linear.G, Linear.B});
+	if (Peak <= 1e-6f)
+	{
+		return Encoded(FLinearColor::Black);
+	}
+	const float Curve = std::clamp((Peak * (2.51f * Peak + 0.03f)) / (Peak * (2.43f * Peak + 0.59f) + 0.14f), 0.f, 1.f);
+	return Encoded(Linear * (Curve / Peak));
 }
 } // namespace RenderTestProbes
