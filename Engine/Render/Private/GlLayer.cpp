@@ -165,6 +165,11 @@ void FGlProgram::SetMat4(const char* Uniform, const float* ColumnMajor)
 	glUniformMatrix4fv(Location(Uniform), 1, GL_FALSE, ColumnMajor);
 }
 
+void FGlProgram::SetMat4Array(const char* Uniform, const float* ColumnMajor, int32 Count)
+{
+	glUniformMatrix4fv(Location(Uniform), Count, GL_FALSE, ColumnMajor);
+}
+
 FGlTexture::~FGlTexture()
 {
 	glDeleteTextures(1, &Name);
@@ -292,7 +297,9 @@ void FGlVertexArray::Describe(const TArray<FGlAttribute>& Layout, int32 Stride, 
 		}
 		else
 		{
-			glVertexAttribPointer(Attribute.Location, Attribute.Components, GL_UNSIGNED_BYTE, GL_TRUE, Stride, Offset);
+			const GLboolean bNormalized = Attribute.Type == FGlAttribute::EType::UnsignedByteNormalized;
+			glVertexAttribPointer(Attribute.Location, Attribute.Components, GL_UNSIGNED_BYTE, bNormalized, Stride,
+			                      Offset);
 		}
 		glVertexAttribDivisor(Attribute.Location, bPerInstance ? 1 : 0);
 	}

@@ -49,6 +49,7 @@ public:
 	void SetVec4(const char* Uniform, const float* Xyzw);
 	void SetVec4Array(const char* Uniform, const float* Values, int32 Count);
 	void SetMat4(const char* Uniform, const float* ColumnMajor);
+	void SetMat4Array(const char* Uniform, const float* ColumnMajor, int32 Count);
 
 private:
 	int32 Location(const char* Uniform);
@@ -113,7 +114,8 @@ struct FGlAttribute
 	enum class EType : uint8
 	{
 		Float,
-		UnsignedByteNormalized,
+		UnsignedByte,           // 0 to 255 as floats
+		UnsignedByteNormalized, // 0 to 1
 	};
 	int32 Location = 0;
 	int32 Components = 0;

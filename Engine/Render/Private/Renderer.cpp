@@ -30,7 +30,8 @@ FString MeshProblem(const FRenderMeshData& Mesh)
 	const int32 Positions = Mesh.Positions.Num();
 	if (!FitsPositions(Mesh.Normals, Positions) || !FitsPositions(Mesh.UV0, Positions) ||
 	    !FitsPositions(Mesh.UV1, Positions) || !FitsPositions(Mesh.UV2, Positions) ||
-	    !FitsPositions(Mesh.UV3, Positions) || !FitsPositions(Mesh.Colors, Positions))
+	    !FitsPositions(Mesh.UV3, Positions) || !FitsPositions(Mesh.Colors, Positions) ||
+	    !FitsPositions(Mesh.Influences, Positions))
 	{
 		return "a vertex stream is not as long as the positions";
 	}

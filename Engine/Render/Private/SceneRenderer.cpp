@@ -22,6 +22,8 @@ struct FMeshVertex
 	float Normal[3];
 	float UV[4][2];
 	uint8 Color[4];
+	uint8 Bones[4];
+	float BoneWeights[4];
 };
 
 const TArray<FGlAttribute> MeshLayout = {
@@ -32,6 +34,8 @@ const TArray<FGlAttribute> MeshLayout = {
     {4, 2, FGlAttribute::EType::Float, offsetof(FMeshVertex, UV[2])},
     {5, 2, FGlAttribute::EType::Float, offsetof(FMeshVertex, UV[3])},
     {6, 4, FGlAttribute::EType::UnsignedByteNormalized, offsetof(FMeshVertex, Color)},
+    {11, 4, FGlAttribute::EType::UnsignedByte, offsetof(FMeshVertex, Bones)},
+    {12, 4, FGlAttribute::EType::Float, offsetof(FMeshVertex, BoneWeights)},
 };
 
 const TArray<FGlAttribute> InstanceLayout = {
@@ -90,6 +94,10 @@ TArray<FMeshVertex> Interleave(const FRenderMeshData& Mesh)
 		Vertex.Color[1] = Color.G;
 		Vertex.Color[2] = Color.B;
 		Vertex.Color[3] = Color.A;
+		const FRenderBoneInfluence Influence =
+		    Mesh.Influences.IsValidIndex(Index) ? Mesh.Influences[Index] : FRenderBoneInfluence();
+		std::copy(Influence.Bones, Influence.Bones + 4, Vertex.Bones);
+		std::copy(Influence.Weights, Influence.Weights + 4, Vertex.BoneWeights);
 	}
 	return Vertices;
 }
@@ -114,13 +122,18 @@ bool FSceneRenderer::Init()
 {
 	static const char* const KindNames[MaterialKinds] = {"the lit material", "the terrain material",
 	                                                     "the water material"};
-	for (int32 Kind = 0; Kind < MaterialKinds; ++Kind)
+	for (int32 Skinned = 0; Skinned < 2; ++Skinned)
 	{
-		const std::string Fragment =
-		    "#version 330 core\n#define MATERIAL_KIND " + std::to_string(Kind) + "\n" + MeshShaders.Fragment;
-		if (!MeshPrograms[Kind].Build(KindNames[Kind], MeshShaders.Vertex, Fragment.c_str()))
+		for (int32 Kind = 0; Kind < MaterialKinds; ++Kind)
 		{
-			return false;
+			const std::string Defines = "#version 330 core\n#define MATERIAL_KIND " + std::to_string(Kind) + "\n" +
+			                            (Skinned ? "#define MAX_BONES " + std::to_string(MaxRenderBones) + "\n" : "");
+			const std::string Vertex = Defines + MeshShaders.Vertex;
+			const std::string Fragment = Defines + MeshShaders.Fragment;
+			if (!MeshPrograms[Skinned][Kind].Build(KindNames[Kind], Vertex.c_str(), Fragment.c_str()))
+			{
+				return false;
+			}
 		}
 	}
 	return SkyProgram.Build("the sky", SkyShaders.Vertex, SkyShaders.Fragment) &&
@@ -130,6 +143,7 @@ bool FSceneRenderer::Init()
 void FSceneRenderer::AddMesh(uint32 Id, const FRenderMeshData& Data)
 {
 	auto Mesh = MakeUnique<FMesh>();
+	Mesh->bSkinned = !Data.Influences.IsEmpty();
 	const TArray<FMeshVertex> Vertices = Interleave(Data);
 	Mesh->Geometry.SetVertices(Vertices.GetData(), Vertices.Num() * static_cast<int32>(sizeof(FMeshVertex)),
 	                           sizeof(FMeshVertex), MeshLayout, false);
@@ -187,15 +201,36 @@ void FSceneRenderer::Assign(FInstanceSet& Set, const FRenderInstanceSet& Source)
 	Set.Transforms = Source.Transforms;
 	Set.Materials = Source.Materials;
 	Set.CullEndDistance = Source.CullEndDistance;
+	Set.BoneMatrices.Reset();
+	for (int32 Bone = 0; Bone < std::min(Source.BonePose.Num(), MaxRenderBones); ++Bone)
+	{
+		Set.BoneMatrices.Add(ModelMatrix(Source.BonePose[Bone]));
+	}
 	Set.bHidden = Source.bHidden;
 	Set.Bounds = FBox();
 	if (const TUniquePtr<FMesh>* Mesh = Meshes.Find(Set.MeshId))
 	{
-		BindInstances(Set, **Mesh);
+		BindInstances(Set, **Mesh, PosedBounds(**Mesh, Source.BonePose));
 	}
 }
 
-void FSceneRenderer::BindInstances(FInstanceSet& Set, const FMesh& Mesh)
+FBox FSceneRenderer::PosedBounds(const FMesh& Mesh, const TArray<FTransform>& BonePose)
+{
+	if (!Mesh.bSkinned)
+	{
+		return Mesh.Bounds;
+	}
+	// A skinned vertex is a weighted mean of its bones' moves of it, so it stays inside the union of the bind
+	// bounds moved by every bone (and by none, for the bones the pose lacks).
+	FBox Bounds = Mesh.Bounds;
+	for (int32 Bone = 0; Bone < std::min(BonePose.Num(), MaxRenderBones); ++Bone)
+	{
+		Bounds += Mesh.Bounds.TransformBy(BonePose[Bone]);
+	}
+	return Bounds;
+}
+
+void FSceneRenderer::BindInstances(FInstanceSet& Set, const FMesh& Mesh, const FBox& LocalBounds)
 {
 	if (!Set.Draws)
 	{
@@ -207,7 +242,7 @@ void FSceneRenderer::BindInstances(FInstanceSet& Set, const FMesh& Mesh)
 	for (int32 Index = 0; Index < Set.Transforms.Num(); ++Index)
 	{
 		Set.Instances[Index] = ModelMatrix(Set.Transforms[Index]);
-		Set.InstanceBounds[Index] = Mesh.Bounds.TransformBy(Set.Transforms[Index]);
+		Set.InstanceBounds[Index] = LocalBounds.TransformBy(Set.Transforms[Index]);
 		Set.Bounds += Set.InstanceBounds[Index];
 	}
 	Set.UploadedInstances.Reset();
@@ -314,14 +349,16 @@ TArray<FSceneRenderer::FDraw> FSceneRenderer::CollectDraws(const FViewProjection
 			continue;
 		}
 		const int32 Instances = UploadVisibleInstances(Set, Camera);
-		const bool bSingle = Set.Transforms.Num() == 1;
+		// Sections of one static instance are culled one by one; a skinned mesh moves them, so only as a whole.
+		const bool bSingle = Set.Transforms.Num() == 1 && !(*Mesh)->bSkinned;
 		for (int32 Index = 0; Index < (*Mesh)->Sections.Num() && Instances > 0; ++Index)
 		{
 			const FSection& Section = (*Mesh)->Sections[Index];
 			const FBox Bounds = bSingle ? Section.Bounds.TransformBy(Set.Transforms[0]) : Set.Bounds;
 			if (Section.NumIndices > 0 && (!bSingle || Camera.IsVisible(Bounds)))
 			{
-				Draws.Add(FDraw{&Set, &Section, Index, Instances, Bounds, DistanceToBox(Eye, Bounds)});
+				Draws.Add(
+				    FDraw{&Set, &Section, Index, Instances, (*Mesh)->bSkinned, Bounds, DistanceToBox(Eye, Bounds)});
 			}
 		}
 	}
@@ -334,21 +371,28 @@ void FSceneRenderer::DrawSets(const FSceneFrameState& State)
 {
 	FGlState::SetDepthTest(true, true);
 	FGlState::SetCullBackFaces(true);
-	for (FGlProgram& Program : MeshPrograms)
+	for (FGlProgram(&Programs)[MaterialKinds] : MeshPrograms)
 	{
-		Program.Use();
-		Program.SetMat4("ViewProjection", &State.Camera->GetMatrix()[0][0]);
-		SetLighting(Program, State);
-		Program.SetVec3("FogColor", SkyHorizon);
-		Program.SetFloat("FogDensity", FogDensityPerCm);
+		for (FGlProgram& Program : Programs)
+		{
+			Program.Use();
+			Program.SetMat4("ViewProjection", &State.Camera->GetMatrix()[0][0]);
+			SetLighting(Program, State);
+			Program.SetVec3("FogColor", SkyHorizon);
+			Program.SetFloat("FogDensity", FogDensityPerCm);
+		}
 	}
 	for (const FDraw& Draw : CollectDraws(*State.Camera))
 	{
 		const FInstanceSet& Set = *Draw.Set;
 		const FRenderMaterial& Material =
 		    Set.Materials.IsValidIndex(Draw.SectionIndex) ? Set.Materials[Draw.SectionIndex] : Draw.Section->Material;
-		FGlProgram& Program = MeshPrograms[static_cast<int32>(Material.Kind)];
+		FGlProgram& Program = MeshPrograms[Draw.bSkinned ? 1 : 0][static_cast<int32>(Material.Kind)];
 		Program.Use();
+		if (Draw.bSkinned)
+		{
+			SetPose(Program, Set.BoneMatrices);
+		}
 		SetPointLights(Program, *State.PointLights, Draw.Bounds);
 		SetMaterial(Program, Material);
 		Set.Draws->DrawTriangles(Draw.Section->FirstIndex, Draw.Section->NumIndices, Draw.Instances);
@@ -381,6 +425,24 @@ void FSceneRenderer::SetPointLights(FGlProgram& Program, const TArray<FRenderPoi
 		Program.SetVec4Array("PointLightSpheres", Spheres, Count);
 		Program.SetVec4Array("PointLightColors", Colors, Count);
 	}
+}
+
+void FSceneRenderer::SetPose(FGlProgram& Program, const TArray<FInstanceData>& BoneMatrices)
+{
+	// Bones the pose does not give stay where the bind pose has them.
+	static const TArray<FInstanceData> BindPose = []
+	{
+		TArray<FInstanceData> Identity;
+		Identity.SetNum(MaxRenderBones);
+		for (FInstanceData& Bone : Identity)
+		{
+			Bone = ModelMatrix(FTransform::Identity);
+		}
+		return Identity;
+	}();
+	TArray<FInstanceData> Pose = BindPose;
+	std::copy(BoneMatrices.begin(), BoneMatrices.end(), Pose.begin());
+	Program.SetMat4Array("Bones", Pose[0].Model, MaxRenderBones);
 }
 
 void FSceneRenderer::SetMaterial(FGlProgram& Program, const FRenderMaterial& Material)

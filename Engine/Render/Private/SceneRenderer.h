@@ -58,6 +58,7 @@ private:
 		FGlVertexArray Geometry;
 		TArray<FSection> Sections;
 		FBox Bounds;
+		bool bSkinned = false;
 	};
 	struct FInstanceSet
 	{
@@ -71,13 +72,17 @@ private:
 		TArray<int32> UploadedInstances;
 		bool bUploaded = false;
 		TArray<FRenderMaterial> Materials;
+		// The pose of a skinned mesh, bone by bone.
+		TArray<FInstanceData> BoneMatrices;
 		FBox Bounds;
 		double CullEndDistance = 0.0;
 		bool bHidden = false;
 	};
 
 	void Assign(FInstanceSet& Set, const FRenderInstanceSet& Source);
-	void BindInstances(FInstanceSet& Set, const FMesh& Mesh);
+	// The mesh's bounds in its own space, as the pose may move its vertices.
+	static FBox PosedBounds(const FMesh& Mesh, const TArray<FTransform>& BonePose);
+	void BindInstances(FInstanceSet& Set, const FMesh& Mesh, const FBox& LocalBounds);
 	void EnsureSceneBuffer(FIntPoint Size);
 	void SetLighting(FGlProgram& Program, const FSceneFrameState& State);
 	void DrawSky(const FSceneFrameState& State);
@@ -88,6 +93,7 @@ private:
 		const FSection* Section;
 		int32 SectionIndex;
 		int32 Instances;
+		bool bSkinned;
 		FBox Bounds;
 		double Distance;
 	};
@@ -97,11 +103,12 @@ private:
 	void DrawSets(const FSceneFrameState& State);
 	void SetPointLights(FGlProgram& Program, const TArray<FRenderPointLight>& Lights, const FBox& Bounds);
 	void SetMaterial(FGlProgram& Program, const FRenderMaterial& Material);
+	void SetPose(FGlProgram& Program, const TArray<FInstanceData>& BoneMatrices);
 	void DrawPostProcess(const FSceneFrameState& State, const FGlFramebuffer& Frame);
 
 	static constexpr int32 MaterialKinds = 3;
-	// One program per ERenderMaterialKind, in its order.
-	FGlProgram MeshPrograms[MaterialKinds];
+	// Per skinning (static, skinned), one program per ERenderMaterialKind in its order.
+	FGlProgram MeshPrograms[2][MaterialKinds];
 	FGlProgram SkyProgram;
 	FGlProgram PostProgram;
 	FGlVertexArray FullScreen;

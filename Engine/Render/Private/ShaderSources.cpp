@@ -83,7 +83,7 @@ void main()
 }
 )"};
 
-const FShaderSources MeshShaders = {R"(#version 330 core
+const FShaderSources MeshShaders = {R"(
 layout(location = 0) in vec3 Position;
 layout(location = 1) in vec3 Normal;
 layout(location = 2) in vec2 UV0;
@@ -96,6 +96,11 @@ layout(location = 8) in vec4 Model1;
 layout(location = 9) in vec4 Model2;
 layout(location = 10) in vec4 Model3;
 uniform mat4 ViewProjection;
+#ifdef MAX_BONES
+layout(location = 11) in vec4 BoneIndices;
+layout(location = 12) in vec4 BoneWeights;
+uniform mat4 Bones[MAX_BONES];
+#endif
 out vec3 WorldPosition;
 out vec3 WorldNormal;
 out vec2 vUV0;
@@ -106,9 +111,16 @@ out vec4 vColor;
 void main()
 {
 	mat4 Model = mat4(Model0, Model1, Model2, Model3);
+#ifdef MAX_BONES
+	ivec4 Bone = clamp(ivec4(BoneIndices + 0.5), 0, MAX_BONES - 1);
+	mat4 Skin = Bones[Bone.x] * BoneWeights.x + Bones[Bone.y] * BoneWeights.y + Bones[Bone.z] * BoneWeights.z +
+	            Bones[Bone.w] * BoneWeights.w;
+	Model = Model * Skin;
+#endif
 	vec4 World = Model * vec4(Position, 1.0);
 	// The inverse transpose of a rotation times a scale: each axis divided by its squared scale.
-	vec3 ScaleSquared = vec3(dot(Model0.xyz, Model0.xyz), dot(Model1.xyz, Model1.xyz), dot(Model2.xyz, Model2.xyz));
+	vec3 ScaleSquared = vec3(dot(Model[0].xyz, Model[0].xyz), dot(Model[1].xyz, Model[1].xyz),
+	                         dot(Model[2].xyz, Model[2].xyz));
 	WorldNormal = mat3(Model) * (Normal / max(ScaleSquared, vec3(1e-12)));
 	WorldPosition = World.xyz;
 	vUV0 = UV0;

@@ -9,9 +9,9 @@ struct FShaderSources
 
 // The 2-D batcher: FCanvas2D's vertices, shaded by their EShade.
 extern const FShaderSources CanvasShaders;
-// Meshes and instanced sets with the lights and the fog. The fragment stage has no version line: it is built once
-// per material kind, after "#version 330 core" and "#define MATERIAL_KIND <ERenderMaterialKind>", so that each
-// program runs only its own material's code.
+// Meshes and instanced sets with the lights and the fog. Neither stage has a version line: they are built once per
+// material kind and skinning, after "#version 330 core", "#define MATERIAL_KIND <ERenderMaterialKind>" and, for
+// skinned meshes, "#define MAX_BONES <n>", so that each program runs only its own code.
 extern const FShaderSources MeshShaders;
 // The sky gradient behind everything, with the sun.
 extern const FShaderSources SkyShaders;

@@ -47,6 +47,16 @@ struct FRenderMaterial
 	float Albedo = 1.f;
 };
 
+// How one vertex of a skinned mesh follows the pose: up to four bones by index, with weights that add up to 1.
+struct FRenderBoneInfluence
+{
+	uint8 Bones[4] = {0, 0, 0, 0};
+	float Weights[4] = {1.f, 0.f, 0.f, 0.f};
+};
+
+// A skinned mesh follows at most this many bones; a pose with more is cut to this many.
+inline constexpr int32 MaxRenderBones = 64;
+
 // A run of triangles of one mesh drawn with one material.
 struct FRenderMeshSection
 {
@@ -67,6 +77,8 @@ struct FRenderMeshData
 	TArray<FVector2D> UV2;
 	TArray<FVector2D> UV3;
 	TArray<FColor> Colors;
+	// Present (as long as Positions) for a skinned mesh, which its sets draw in their pose.
+	TArray<FRenderBoneInfluence> Influences;
 	TArray<uint32> Indices;
 	TArray<FRenderMeshSection> Sections;
 };
@@ -78,6 +90,9 @@ struct FRenderInstanceSet
 	TArray<FTransform> Transforms;
 	// Per section, replacing the mesh's own material; sections past the end keep the mesh's.
 	TArray<FRenderMaterial> Materials;
+	// For a skinned mesh: each bone's transform from the mesh's bind pose to the current pose, in the mesh's
+	// space, applied before the instance transforms; bones the pose lacks stay in the bind pose.
+	TArray<FTransform> BonePose;
 	// An instance whose origin lies farther than this from the view is not drawn; 0 draws at any distance.
 	double CullEndDistance = 0.0;
 	bool bHidden = false;

@@ -19,6 +19,9 @@
 //   ...           the screens draw into GetCanvas()
 //   EndFrame()    the rest of the canvas, then every screenshot requested before it, then the window shows it
 //
+// Skinned meshes are meshes with bone influences; their sets carry the pose (bone transforms), updated per frame
+// with UpdateInstanceSet like any other change.
+//
 // Costs: one instanced draw per set and mesh section (sets and single-instance sections outside the view are
 // skipped); the 3-D pass runs at the screen percentage of the viewport and is scaled up; the canvas is one draw
 // per texture change. Must be used on the thread that created it, and only one renderer may live at a time (its

@@ -360,3 +360,56 @@ TEST(RendererContext, WithoutADisplayAWindowedRunRendersOffscreenAndSaysSo)
 	EXPECT_TRUE(Renderer.CanDraw());
 	EXPECT_TRUE(Log.AnyLineContains("No display")) << "the fall-back to offscreen went unreported";
 }
+
+namespace
+{
+struct FSkinCase
+{
+	const char* Name;
+	// The vertices' weights on bone 0 (left in place) and bone 1 (moved by the pose).
+	float WeightMoved;
+	bool bPoseGiven;
+	double ExpectedShiftY;
+	// Where the box would stand if the pose were applied wrongly.
+	double WrongShiftY;
+};
+
+class RendererSkinnedMesh : public RendererScene, public testing::WithParamInterface<FSkinCase>
+{
+};
+
+TEST_P(RendererSkinnedMesh, VerticesFollowTheirBonesByWeight)
+{
+	const FSkinCase& Case = GetParam();
+	RenderTestScenes::SetDaylight(Renderer);
+	LookAlongX(600.0);
+	FRenderMeshData Mesh = MakeBox(FVector(40.0), LitMaterial(FLinearColor(1.f, 0.f, 0.f)));
+	FRenderBoneInfluence Influence;
+	Influence.Bones[1] = 1;
+	Influence.Weights[0] = 1.f - Case.WeightMoved;
+	Influence.Weights[1] = Case.WeightMoved;
+	Mesh.Influences.Init(Influence, Mesh.Positions.Num());
+	FRenderInstanceSet Set;
+	Set.Mesh = Renderer.AddMesh(Mesh);
+	Set.Transforms = {FTransform(FVector::ZeroVector)};
+	if (Case.bPoseGiven)
+	{
+		Set.BonePose = {FTransform::Identity, FTransform(FVector(0.0, 300.0, 0.0))};
+	}
+	Renderer.AddInstanceSet(Set);
+
+	const FImageRgba8 Frame = Render();
+	const FColor Expected = PixelAt(Frame, Renderer.Project(FVector(0.0, Case.ExpectedShiftY, 0.0)).Screen);
+	const FColor Elsewhere = PixelAt(Frame, Renderer.Project(FVector(0.0, Case.WrongShiftY, 0.0)).Screen);
+
+	EXPECT_GT(Expected.R, Expected.B + 60) << Case.Name;
+	EXPECT_LT(Elsewhere.R, Elsewhere.B) << Case.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RendererSkinnedMesh,
+                         testing::Values(FSkinCase{"all on the moved bone", 1.f, true, 300.0, 0.0},
+                                         FSkinCase{"half on each bone", 0.5f, true, 150.0, 300.0},
+                                         FSkinCase{"no pose keeps the bind pose", 1.f, false, 0.0, 300.0}),
+                         [](const testing::TestParamInfo<FSkinCase>& Info)
+                         { return "Case" + std::to_string(Info.index); });
+} // namespace
