@@ -32,7 +32,7 @@ TUniquePtr<FEglRenderContext> FEglRenderContext::Create()
 	const EGLDisplay Display = SurfacelessDisplay();
 	if (Display == EGL_NO_DISPLAY || !eglBindAPI(EGL_OPENGL_API))
 	{
-		UE_LOG(LogRender, Warning, "EGL has no surfaceless platform here");
+		UE_LOG(LogRender, Warning, "EGL cannot open a surfaceless display here");
 		return nullptr;
 	}
 	const EGLint ConfigAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,

@@ -5,6 +5,7 @@
 #include "RenderTestProbes.h"
 #include "Renderer.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace RenderTestProbes;
@@ -105,5 +106,36 @@ TEST(PngFile, DamagedOrMissingFilesFailWithAWarningAndLeaveTheImage)
 	EXPECT_EQ(Log.Lines.Num(), 2);
 	EXPECT_FALSE(FPngFile::Write(Folder / "empty.png", FImageRgba8()));
 	EXPECT_FALSE(FPaths::FileExists(Folder / "empty.png"));
+}
+} // namespace
+
+namespace
+{
+// Runs a frame with a screenshot request where no GL driver loads; exits 0 when the game went on without
+// drawing and the request failed without leaving a file.
+int RunFrameWithoutGl(const FString& Path)
+{
+	setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
+	bool bCanDraw = true;
+	bool bRequested = true;
+	{
+		FRenderer Renderer(FRenderOptions{FrameSize, true});
+		bCanDraw = Renderer.CanDraw();
+		Renderer.BeginFrame();
+		Renderer.DrawScene();
+		bRequested = Renderer.RequestScreenshot(Path);
+		Renderer.DrawFade();
+		Renderer.EndFrame();
+	}
+	return !bCanDraw && !bRequested && !FPaths::FileExists(Path) ? 0 : 1;
+}
+
+TEST(ScreenshotWithoutGl, RequestFailsAndTheFrameStillRuns)
+{
+	// A fresh process, so that no earlier test has opened the driver already.
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	FTemporaryFolder Folder;
+	EXPECT_EXIT(std::exit(RunFrameWithoutGl(Folder / "shot.png")), testing::ExitedWithCode(0),
+	            "No OpenGL: the game runs without drawing");
 }
 } // namespace
