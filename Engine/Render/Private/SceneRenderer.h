@@ -78,14 +78,6 @@ private:
 		double CullEndDistance = 0.0;
 		bool bHidden = false;
 	};
-
-	void Assign(FInstanceSet& Set, const FRenderInstanceSet& Source);
-	// The mesh's bounds in its own space, as the pose may move its vertices.
-	static FBox PosedBounds(const FMesh& Mesh, const TArray<FTransform>& BonePose);
-	void BindInstances(FInstanceSet& Set, const FMesh& Mesh, const FBox& LocalBounds);
-	void EnsureSceneBuffer(FIntPoint Size);
-	void SetLighting(FGlProgram& Program, const FSceneFrameState& State);
-	void DrawSky(const FSceneFrameState& State);
 	// One instanced draw of one section of a set.
 	struct FDraw
 	{
@@ -97,6 +89,14 @@ private:
 		FBox Bounds;
 		double Distance;
 	};
+
+	void Assign(FInstanceSet& Set, const FRenderInstanceSet& Source);
+	// The mesh's bounds in its own space, as the pose may move its vertices.
+	static FBox PosedBounds(const FMesh& Mesh, const TArray<FTransform>& BonePose);
+	void BindInstances(FInstanceSet& Set, const FMesh& Mesh, const FBox& LocalBounds);
+	void EnsureSceneBuffer(FIntPoint Size);
+	void SetLighting(FGlProgram& Program, const FSceneFrameState& State);
+	void DrawSky(const FSceneFrameState& State);
 	TArray<FDraw> CollectDraws(const FViewProjection& Camera);
 	// Uploads the instances near enough (cull distance, from each origin) and in view; returns how many.
 	int32 UploadVisibleInstances(FInstanceSet& Set, const FViewProjection& Camera);

@@ -2,7 +2,7 @@
 
 // The engine's renderer: the 3-D view, the 2-D canvas, screenshots and the window.
 //
-// Lifecycle: Create makes the GL context (a window where a display exists and -headless is not given, else
+// Lifecycle: the constructor makes the GL context (a window where a display exists and -headless is not given, else
 // offscreen) and keeps it until the renderer is destroyed. Without any GL the renderer still exists: it says so
 // once, every drawing call does nothing, handles come back invalid, screenshot requests fail, and Project still
 // answers, so the game runs its simulation without pictures.
@@ -22,15 +22,18 @@
 // Skinned meshes are meshes with bone influences; their sets carry the pose (bone transforms), updated per frame
 // with UpdateInstanceSet like any other change.
 //
-// Costs: one instanced draw per set and mesh section (sets and single-instance sections outside the view are
-// skipped); the 3-D pass runs at the screen percentage of the viewport and is scaled up; the canvas is one draw
-// per texture change. Must be used on the thread that created it, and only one renderer may live at a time (its
-// context is the thread's current one from creation to destruction).
+// Costs: one instanced draw per set and mesh section, nearest first; instances beyond their cull distance or out
+// of view, and sections of a single instance out of view, are dropped on the CPU (a set's visible list is sent
+// again only when it changes); each draw is lit by the point lights that reach it (16 at most); the 3-D pass runs at
+// the screen percentage of the viewport and is scaled up; the canvas is one draw per texture change. Must be used on
+// the thread that created it, and only one renderer may live at a time (its context is the thread's current one from
+// creation to destruction).
 
 #include "Canvas2D.h"
 #include "CoreTypes.h"
 #include "FontLibrary.h"
 #include "IntPoint.h"
+#include "Map.h"
 #include "PngFile.h"
 #include "RenderOptions.h"
 #include "RenderRecords.h"
