@@ -13,8 +13,8 @@ namespace
 {
 // Quick to write: a screenshot per frame must not stall a trailer run, and level 3 packs nearly as well as 9.
 constexpr int32 CompressionLevel = 3;
-// Pictures larger than this on a side are refused rather than allocated.
-constexpr uint32 MaxSidePixels = 16384;
+// Pictures larger than this on a side are refused rather than allocated: no texture can hold them.
+constexpr uint32 MaxSidePixels = 8192;
 
 // Runs the libpng write of Image to an open file; false on any libpng error.
 bool WriteRows(FILE* File, const FImageRgba8& Image)
