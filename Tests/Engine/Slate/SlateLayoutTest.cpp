@@ -148,8 +148,8 @@ TEST_F(LayoutTest, CompoundSlotAlignsItsChildInsideThePadding)
 	for (const FCase& Case : Cases)
 	{
 		const TSharedRef<SWidget> Child = Fixed(40, 20);
-		const TSharedRef<SWidget> Root =
-		    AtCorner(200, 100, SNew(SBox).HAlign(Case.HAlign).VAlign(Case.VAlign).Padding(FMargin(10, 0, 50, 20))[Child]);
+		const TSharedRef<SWidget> Root = AtCorner(
+		    200, 100, SNew(SBox).HAlign(Case.HAlign).VAlign(Case.VAlign).Padding(FMargin(10, 0, 50, 20))[Child]);
 		EXPECT_EQ(LocalRectOf(Root, Child), Case.Expected) << int(Case.HAlign) << int(Case.VAlign);
 	}
 }
