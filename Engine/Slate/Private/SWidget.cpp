@@ -48,12 +48,3 @@ int32 SWidget::PaintArrangedChildren(const FPaintArgs& Args, const FGeometry& Al
 	}
 	return MaxLayer;
 }
-
-void FArrangedWidget::AddIfVisible(TArray<FArrangedWidget>& Arranged, const TSharedRef<SWidget>& Widget,
-                                   const FGeometry& Geometry)
-{
-	if (Widget->GetVisibility() != EVisibility::Collapsed)
-	{
-		Arranged.Add({Widget, Geometry});
-	}
-}

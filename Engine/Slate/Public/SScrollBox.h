@@ -12,6 +12,7 @@
 class SScrollBox : public SWidget
 {
 public:
+	// A slot is exactly as high as its child and padding, so its vertical alignment changes nothing.
 	class FSlot : public TSlotBase<FSlot>
 	{
 	};

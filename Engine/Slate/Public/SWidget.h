@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArrangedWidget.h"
 #include "Array.h"
 #include "Geometry.h"
 #include "KeyEvent.h"
@@ -12,7 +13,6 @@
 #include "WidgetStyle.h"
 
 class FSlateWindowElementList;
-struct FArrangedWidget;
 
 // The base of every widget.
 //
@@ -85,15 +85,4 @@ protected:
 private:
 	FVector2D DesiredSize;
 	EVisibility Visibility = EVisibility::Visible;
-};
-
-// A widget with the place it was given.
-struct FArrangedWidget
-{
-	TSharedRef<SWidget> Widget;
-	FGeometry Geometry;
-
-	// Adds Widget at Geometry unless it is collapsed.
-	static void AddIfVisible(TArray<FArrangedWidget>& Arranged, const TSharedRef<SWidget>& Widget,
-	                         const FGeometry& Geometry);
 };

@@ -15,6 +15,9 @@ class FSlateWindowElementList;
 // Sizes: the viewport is measured in pixels (the launcher sets them; 1280 x 720 until then). Widgets are laid out
 // in Slate units, which the one global Slate scale, the viewport height / 1080, turns into pixels, so that layouts
 // made for 1920 x 1080 fit any height.
+//
+// Costs: every layout, tick, paint and path search lays the widgets out afresh, linear in the number of widgets
+// shown; nothing is cached from one frame to the next but each widget's desired size.
 class FSlateViewport
 {
 public:
