@@ -9,8 +9,11 @@
 class FSlateWindowElementList
 {
 public:
-	// Starts with Bounds as the clip of everything, usually the viewport's rectangle.
-	explicit FSlateWindowElementList(const FSlateRect& Bounds = {0, 0, 1e9, 1e9}) { ClipStack.Add(Bounds); }
+	// Far beyond any viewport: the clip when none is given.
+	static constexpr FSlateRect Unbounded{-1e9, -1e9, 1e9, 1e9};
+
+	// Starts with Bounds as the clip of everything.
+	explicit FSlateWindowElementList(const FSlateRect& Bounds = Unbounded) { ClipStack.Add(Bounds); }
 
 	void Add(FSlateDrawElement Element);
 	const TArray<FSlateDrawElement>& GetDrawElements() const { return Elements; }
