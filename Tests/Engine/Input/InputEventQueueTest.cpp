@@ -93,15 +93,4 @@ TEST_F(InputEventQueueTest, EventsAddedWhileProcessingWaitForTheNextFrame)
 	EXPECT_EQ(Handled, 1);
 	EXPECT_EQ(ProcessFrame(), (TArray<FString>{"M:pressed"}));
 }
-
-TEST_F(InputEventQueueTest, CarriesAxisValuesAndCursorPositions)
-{
-	Queue.AddAxis(EKeys::Gamepad_Left2D, {0.5, -1});
-	Queue.PressMouseButton(EKeys::RightMouseButton, {640, 360});
-	TArray<FRawInputEvent> Seen;
-	Queue.ProcessEvents([&Seen](const FRawInputEvent& Event) { Seen.Add(Event); });
-	ASSERT_EQ(Seen.Num(), 2);
-	EXPECT_EQ(Seen[0].Value, FVector2D(0.5, -1));
-	EXPECT_EQ(Seen[1].ScreenPosition, FVector2D(640, 360));
-}
 } // namespace

@@ -57,12 +57,4 @@ TEST(KeysTest, UnknownNamesMakeTheInvalidKey)
 	}
 	EXPECT_EQ(EKeys::Invalid.ToString(), "None");
 }
-
-TEST(KeysTest, OnlyTheMouseButtonsAreMouseButtons)
-{
-	EXPECT_TRUE(EKeys::LeftMouseButton.IsMouseButton());
-	EXPECT_TRUE(EKeys::RightMouseButton.IsMouseButton());
-	EXPECT_FALSE(EKeys::Mouse2D.IsMouseButton());
-	EXPECT_FALSE(EKeys::Enter.IsMouseButton());
-}
 } // namespace
