@@ -93,17 +93,6 @@ void MarkCover(const FYorlCity& City, const FYorlBuilding& Building, int32 Margi
 	}
 }
 
-TArray<uint8> BuildingMask(const FYorlCity& City, int32 Margin)
-{
-	TArray<uint8> Mask;
-	Mask.SetNumZeroed(City.W * City.H);
-	for (const FYorlBuilding& Building : City.Buildings)
-	{
-		MarkCover(City, Building, Margin, Mask);
-	}
-	return Mask;
-}
-
 // The length of the unbroken run of road cells through each cell, along x (bAlongX) or y; 0 off the road.
 TArray<int32> RunLengths(const TArray<uint8>& IsRoad, int32 W, int32 H, bool bAlongX)
 {
@@ -580,6 +569,17 @@ float PhaseOf(int32 MinX, int32 MinY)
 	return static_cast<float>(Hash % 20u);
 }
 } // namespace
+
+TArray<uint8> YorlRoads::BuildingMask(const FYorlCity& City, int32 Margin)
+{
+	TArray<uint8> Mask;
+	Mask.SetNumZeroed(City.W * City.H);
+	for (const FYorlBuilding& Building : City.Buildings)
+	{
+		MarkCover(City, Building, Margin, Mask);
+	}
+	return Mask;
+}
 
 void YorlRoads::Straighten(FYorlCity& City)
 {

@@ -58,6 +58,10 @@ void LayBlocks(FYorlCity& City);
 // -1 where no junction). Needs Tiles and DiagonalMask of W times H cells.
 void FindJunctions(FYorlCity& City);
 
+// 1 on the cells a building of the city covers, grown by Margin cells on every side, 0 elsewhere; W times H
+// cells. A building covers columns floor(X / 32) to ceil((X + W) / 32) - 1 and the rows likewise, inside the city.
+TArray<uint8> BuildingMask(const FYorlCity& City, int32 Margin);
+
 // The light junction JunctionIndex shows at platform time Time for traffic along x (bAlongX) or along y:
 // Green, Amber or Red in a 20 s cycle (8 s, 2 s, 10 s), the cross direction shifted by 10 s. An index that
 // names no junction answers Green.
