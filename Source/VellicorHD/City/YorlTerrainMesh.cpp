@@ -313,7 +313,51 @@ void LayDiagonalBand(const FYorlCity& City, const TArray<int32>& Piece, FWeights
 	}
 }
 
-// A separable Gaussian blur with the edges clamped.
+// The horizontal pass of the blur: each value becomes the kernel-weighted sum of its row's values, the columns
+// held inside the row.
+void BlurRows(const TArray<float>& From, TArray<float>& To, int32 Width, int32 Height, const TArray<float>& Kernel)
+{
+	const int32 Radius = Kernel.Num() / 2;
+	const float* Weights = Kernel.GetData();
+	for (int32 Y = 0; Y < Height; ++Y)
+	{
+		const float* In = From.GetData() + static_cast<int64>(Y) * Width;
+		float* Out = To.GetData() + static_cast<int64>(Y) * Width;
+		for (int32 X = 0; X < Width; ++X)
+		{
+			float Value = 0.f;
+			for (int32 Tap = 0; Tap < Kernel.Num(); ++Tap)
+			{
+				Value += Weights[Tap] * In[std::clamp(X + Tap - Radius, 0, Width - 1)];
+			}
+			Out[X] = Value;
+		}
+	}
+}
+
+// The vertical pass: each row becomes the kernel-weighted sum of the rows around it, the rows held inside the
+// grid; whole rows at a time, so the memory is read in order.
+void BlurColumns(const TArray<float>& From, TArray<float>& To, int32 Width, int32 Height, const TArray<float>& Kernel)
+{
+	const int32 Radius = Kernel.Num() / 2;
+	for (int32 Y = 0; Y < Height; ++Y)
+	{
+		float* Out = To.GetData() + static_cast<int64>(Y) * Width;
+		std::fill(Out, Out + Width, 0.f);
+		for (int32 Tap = 0; Tap < Kernel.Num(); ++Tap)
+		{
+			const float Weight = Kernel[Tap];
+			const float* In = From.GetData() + static_cast<int64>(std::clamp(Y + Tap - Radius, 0, Height - 1)) * Width;
+			for (int32 X = 0; X < Width; ++X)
+			{
+				Out[X] += Weight * In[X];
+			}
+		}
+	}
+}
+
+// A separable Gaussian blur with the edges clamped: radius ceil(2.5 sigma), across the rows, then down the
+// columns.
 void Blur(TArray<float>& Grid, int32 Width, int32 Height, float Sigma)
 {
 	const int32 Radius = static_cast<int32>(std::ceil(2.5f * Sigma));
@@ -329,47 +373,57 @@ void Blur(TArray<float>& Grid, int32 Width, int32 Height, float Sigma)
 	}
 	TArray<float> Across;
 	Across.SetNumZeroed(Grid.Num());
-	for (int32 Y = 0; Y < Height; ++Y)
-	{
-		for (int32 X = 0; X < Width; ++X)
-		{
-			float Value = 0.f;
-			for (int32 D = -Radius; D <= Radius; ++D)
-			{
-				Value += Kernel[D + Radius] * Grid[Y * Width + std::clamp(X + D, 0, Width - 1)];
-			}
-			Across[Y * Width + X] = Value;
-		}
-	}
-	for (int32 Y = 0; Y < Height; ++Y)
-	{
-		for (int32 X = 0; X < Width; ++X)
-		{
-			float Value = 0.f;
-			for (int32 D = -Radius; D <= Radius; ++D)
-			{
-				Value += Kernel[D + Radius] * Across[std::clamp(Y + D, 0, Height - 1) * Width + X];
-			}
-			Grid[Y * Width + X] = Value;
-		}
-	}
+	BlurRows(Grid, Across, Width, Height, Kernel);
+	BlurColumns(Across, Grid, Width, Height, Kernel);
 }
 
-// The vertex grid: road and hole weights of every vertex, and the surface it gives.
+// The per-vertex values of the grid: the means of the sub-cell weights that touch each vertex, and the surface.
 struct FVertexGrid
 {
 	int32 W = 0;
 	int32 H = 0;
+	float Base = 0.f;
 	TArray<float> Road;
 	TArray<float> None;
-	float Base = 0.f;
+	TArray<float> Pavement;
+	TArray<float> Grass;
+	TArray<float> Sand;
+	TArray<float> Crossing;
+	TArray<float> CrossingAlongX;
+	TArray<float> Height;
 
-	float Z(int32 C, int32 R) const
+	FVertexGrid(const FWeights& Weights, float InBase) : W(Weights.W() + 1), H(Weights.H() + 1), Base(InBase)
 	{
-		C = std::clamp(C, 0, W - 1);
-		R = std::clamp(R, 0, H - 1);
-		return FYorlTerrainMesh::SurfaceHeight(Base, CurbCm, Road[R * W + C]);
+		const auto Means = [this](const FGrid& Grid)
+		{
+			TArray<float> Values;
+			Values.SetNum(W * H);
+			for (int32 R = 0; R < H; ++R)
+			{
+				for (int32 C = 0; C < W; ++C)
+				{
+					Values[R * W + C] = Grid.VertexMean(C, R);
+				}
+			}
+			return Values;
+		};
+		Road = Means(Weights.Ground[GroundRoad]);
+		None = Means(Weights.Ground[GroundNone]);
+		Pavement = Means(Weights.Ground[GroundPavement]);
+		Grass = Means(Weights.Ground[GroundGrass]);
+		Sand = Means(Weights.Ground[GroundSand]);
+		Crossing = Means(Weights.CrossingWeight);
+		CrossingAlongX = Means(Weights.CrossingAlongX);
+		Height.SetNum(W * H);
+		for (int32 Vertex = 0; Vertex < W * H; ++Vertex)
+		{
+			Height[Vertex] = FYorlTerrainMesh::SurfaceHeight(Base, CurbCm, Road[Vertex]);
+		}
 	}
+
+	int32 Index(int32 C, int32 R) const { return R * W + C; }
+	// The surface height at vertex (C, R), the indexes held inside the grid.
+	float Z(int32 C, int32 R) const { return Height[Index(std::clamp(C, 0, W - 1), std::clamp(R, 0, H - 1))]; }
 };
 
 // The lane values of a vertex: UV1 (signed distance from the centre line, distance to the nearer kerb) and UV3
@@ -444,40 +498,49 @@ FColor GroundColour(float RoadWeight, float Pavement, float Grass, float Sand)
 	return FColor(Channel(L), Channel((1.f - L) * P3 / M), Channel((1.f - L) * G3 / M), Channel((1.f - L) * S3 / M));
 }
 
-void AddVertex(const FYorlCity& City, const FWeights& Weights, const FVertexGrid& Grid, float Sy, int32 C, int32 R,
+void AddVertex(const FYorlCity& City, const FVertexGrid& Grid, float Sy, int32 C, int32 R,
                FYorlTerrainMesh::FSection& Section)
 {
+	const int32 Vertex = Grid.Index(C, R);
 	const double WorldX = (C - MarginSubCells) * SubCellCm;
 	const double WorldY = (R - MarginSubCells) * SubCellCm;
-	Section.Vertices.Add(FVector(WorldX, Sy * WorldY, Grid.Z(C, R)));
+	Section.Vertices.Add(FVector(WorldX, Sy * WorldY, Grid.Height[Vertex]));
 	const FVector Slope(-(Grid.Z(C + 1, R) - Grid.Z(C - 1, R)) / 100.0,
 	                    -(Grid.Z(C, R + 1) - Grid.Z(C, R - 1)) / (100.0 * Sy), 1.0);
 	Section.Normals.Add(Slope.GetSafeNormal());
 	Section.UV0.Add(FVector2D(WorldX / 100.0, WorldY / 100.0));
-	const float CrossingMean = Weights.CrossingWeight.VertexMean(C, R);
-	const FLane Lane = LaneOf(City, C, R, CrossingMean);
+	const FLane Lane = LaneOf(City, C, R, Grid.Crossing[Vertex]);
 	Section.UV1.Add(Lane.UV1);
-	Section.UV2.Add(FVector2D(CrossingMean, Weights.CrossingAlongX.VertexMean(C, R)));
+	Section.UV2.Add(FVector2D(Grid.Crossing[Vertex], Grid.CrossingAlongX[Vertex]));
 	Section.UV3.Add(Lane.UV3);
-	Section.Colors.Add(GroundColour(Grid.Road[R * Grid.W + C], Weights.Ground[GroundPavement].VertexMean(C, R),
-	                                Weights.Ground[GroundGrass].VertexMean(C, R),
-	                                Weights.Ground[GroundSand].VertexMean(C, R)));
+	Section.Colors.Add(GroundColour(Grid.Road[Vertex], Grid.Pavement[Vertex], Grid.Grass[Vertex], Grid.Sand[Vertex]));
 }
 
 // The quads of rows R0 to R0 + Rows - 1 and columns C0 to C0 + Columns - 1 as one section.
-FYorlTerrainMesh::FSection BuildSection(const FYorlCity& City, const FWeights& Weights, const FVertexGrid& Grid,
-                                        float Sy, int32 C0, int32 R0, int32 Columns, int32 Rows)
+FYorlTerrainMesh::FSection BuildSection(const FYorlCity& City, const FVertexGrid& Grid, float Sy, int32 C0, int32 R0,
+                                        int32 Columns, int32 Rows)
 {
 	FYorlTerrainMesh::FSection Section;
+	const int32 Vertices = (Rows + 1) * (Columns + 1);
+	for (TArray<FVector>* Vectors : {&Section.Vertices, &Section.Normals})
+	{
+		Vectors->Reserve(Vertices);
+	}
+	for (TArray<FVector2D>* Channel : {&Section.UV0, &Section.UV1, &Section.UV2, &Section.UV3})
+	{
+		Channel->Reserve(Vertices);
+	}
+	Section.Colors.Reserve(Vertices);
+	Section.Triangles.Reserve(Rows * Columns * 6);
 	for (int32 R = R0; R <= R0 + Rows; ++R)
 	{
 		for (int32 C = C0; C <= C0 + Columns; ++C)
 		{
-			AddVertex(City, Weights, Grid, Sy, C, R, Section);
+			AddVertex(City, Grid, Sy, C, R, Section);
 		}
 	}
 	const int32 RowLength = Columns + 1;
-	const auto IsHole = [&](int32 C, int32 R) { return Grid.None[R * Grid.W + C] > 0.5f; };
+	const auto IsHole = [&](int32 C, int32 R) { return Grid.None[Grid.Index(C, R)] > 0.5f; };
 	for (int32 I = 0; I < Rows; ++I)
 	{
 		for (int32 J = 0; J < Columns; ++J)
@@ -575,26 +638,12 @@ FYorlTerrainMesh FYorlTerrainMesh::Build(const FYorlCity& City, float Sy, float 
 		Blur(Weights.Ground[Class].Values, Weights.W(), Weights.H(), BlurSigma[Class]);
 	}
 
-	FVertexGrid Grid;
-	Grid.W = Weights.W() + 1;
-	Grid.H = Weights.H() + 1;
-	Grid.Base = BaseHeight + RoadLiftCm;
-	Grid.Road.SetNum(Grid.W * Grid.H);
-	Grid.None.SetNum(Grid.W * Grid.H);
-	for (int32 R = 0; R < Grid.H; ++R)
-	{
-		for (int32 C = 0; C < Grid.W; ++C)
-		{
-			Grid.Road[R * Grid.W + C] = Weights.Ground[GroundRoad].VertexMean(C, R);
-			Grid.None[R * Grid.W + C] = Weights.Ground[GroundNone].VertexMean(C, R);
-		}
-	}
-
+	FVertexGrid Grid(Weights, BaseHeight + RoadLiftCm);
 	for (int32 R0 = 0; R0 < Weights.H(); R0 += SectionQuads)
 	{
 		for (int32 C0 = 0; C0 < Weights.W(); C0 += SectionQuads)
 		{
-			FSection Section = BuildSection(City, Weights, Grid, Sy, C0, R0, std::min(SectionQuads, Weights.W() - C0),
+			FSection Section = BuildSection(City, Grid, Sy, C0, R0, std::min(SectionQuads, Weights.W() - C0),
 			                                std::min(SectionQuads, Weights.H() - R0));
 			if (!Section.Triangles.IsEmpty())
 			{
