@@ -80,28 +80,14 @@ int32 CellOf(float WholeValue, int32 Limit)
 // Marks in Mask the cells a building covers, grown by Margin cells on every side, inside the grid.
 void MarkCover(const FYorlCity& City, const FYorlBuilding& Building, int32 Margin, TArray<uint8>& Mask)
 {
-	const int32 MinX = CellOf(std::floor(Building.X / TileSize), City.W) - Margin;
-	const int32 MinY = CellOf(std::floor(Building.Y / TileSize), City.H) - Margin;
-	const int32 MaxX = CellOf(std::ceil((Building.X + Building.W) / TileSize), City.W) - 1 + Margin;
-	const int32 MaxY = CellOf(std::ceil((Building.Y + Building.H) / TileSize), City.H) - 1 + Margin;
-	for (int32 Y = std::max(MinY, 0); Y <= std::min(MaxY, City.H - 1); ++Y)
+	const FIntRect Cover = YorlRoads::BuildingCover(City, Building, Margin);
+	for (int32 Y = Cover.Min.Y; Y <= Cover.Max.Y; ++Y)
 	{
-		for (int32 X = std::max(MinX, 0); X <= std::min(MaxX, City.W - 1); ++X)
+		for (int32 X = Cover.Min.X; X <= Cover.Max.X; ++X)
 		{
 			Mask[Y * City.W + X] = 1;
 		}
 	}
-}
-
-TArray<uint8> BuildingMask(const FYorlCity& City, int32 Margin)
-{
-	TArray<uint8> Mask;
-	Mask.SetNumZeroed(City.W * City.H);
-	for (const FYorlBuilding& Building : City.Buildings)
-	{
-		MarkCover(City, Building, Margin, Mask);
-	}
-	return Mask;
 }
 
 // The length of the unbroken run of road cells through each cell, along x (bAlongX) or y; 0 off the road.
@@ -580,6 +566,27 @@ float PhaseOf(int32 MinX, int32 MinY)
 	return static_cast<float>(Hash % 20u);
 }
 } // namespace
+
+FIntRect YorlRoads::BuildingCover(const FYorlCity& City, const FYorlBuilding& Building, int32 Margin)
+{
+	const int32 MinX = CellOf(std::floor(Building.X / TileSize), City.W) - Margin;
+	const int32 MinY = CellOf(std::floor(Building.Y / TileSize), City.H) - Margin;
+	const int32 MaxX = CellOf(std::ceil((Building.X + Building.W) / TileSize), City.W) - 1 + Margin;
+	const int32 MaxY = CellOf(std::ceil((Building.Y + Building.H) / TileSize), City.H) - 1 + Margin;
+	return FIntRect(FIntPoint(std::max(MinX, 0), std::max(MinY, 0)),
+	                FIntPoint(std::min(MaxX, City.W - 1), std::min(MaxY, City.H - 1)));
+}
+
+TArray<uint8> YorlRoads::BuildingMask(const FYorlCity& City, int32 Margin)
+{
+	TArray<uint8> Mask;
+	Mask.SetNumZeroed(City.W * City.H);
+	for (const FYorlBuilding& Building : City.Buildings)
+	{
+		MarkCover(City, Building, Margin, Mask);
+	}
+	return Mask;
+}
 
 void YorlRoads::Straighten(FYorlCity& City)
 {

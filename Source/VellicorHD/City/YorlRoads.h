@@ -1,7 +1,9 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "IntRect.h"
 
+struct FYorlBuilding;
 struct FYorlCity;
 
 // The codes of a city's tile map, one byte per cell.
@@ -57,6 +59,13 @@ void LayBlocks(FYorlCity& City);
 // or crossing), appends them to Junctions with their signal phase and sets JunctionOf (W times H entries,
 // -1 where no junction). Needs Tiles and DiagonalMask of W times H cells.
 void FindJunctions(FYorlCity& City);
+
+// The cells a building covers, grown by Margin cells on every side and held inside the city: columns
+// floor(X / 32) to ceil((X + W) / 32) - 1 and the rows likewise. Empty (Min above Max) when none is inside.
+FIntRect BuildingCover(const FYorlCity& City, const FYorlBuilding& Building, int32 Margin);
+
+// 1 on the cells of BuildingCover of every building of the city, 0 elsewhere; W times H cells.
+TArray<uint8> BuildingMask(const FYorlCity& City, int32 Margin);
 
 // The light junction JunctionIndex shows at platform time Time for traffic along x (bAlongX) or along y:
 // Green, Amber or Red in a 20 s cycle (8 s, 2 s, 10 s), the cross direction shifted by 10 s. An index that

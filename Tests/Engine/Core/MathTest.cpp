@@ -156,6 +156,24 @@ TEST(FMathTest, PerlinNoiseIsFixedSmoothAndBounded)
 	EXPECT_EQ(FMath::PerlinNoise2D(FVector2D(std::numeric_limits<double>::infinity(), 0)), 0.f);
 }
 
+// The woods round every city are laid out from this noise, so its values are frozen.
+TEST(FMathTest, PerlinNoiseKeepsItsGoldenValues)
+{
+	struct FCase
+	{
+		double X, Y;
+		float Expected;
+	};
+	const FCase Cases[] = {{0.5, 0.5, -0.375f},
+	                       {12.25, -3.75, -0.308884621f},
+	                       {101.3, 77.7, -0.0173608437f},
+	                       {-40.1, 9.9, -0.00848672632f}};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_FLOAT_EQ(Case.Expected, FMath::PerlinNoise2D(FVector2D(Case.X, Case.Y))) << Case.X << ", " << Case.Y;
+	}
+}
+
 TEST(FMathTest, AcosNeverYieldsNotANumber)
 {
 	EXPECT_DOUBLE_EQ(FMath::Acos(1.0000001), 0.0);
