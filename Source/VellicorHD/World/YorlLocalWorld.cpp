@@ -2,6 +2,8 @@
 
 #include "Backend/YorlNet.h"
 #include "City/YorlCity.h"
+#include "City/YorlCityRules.h"
+#include "City/YorlTile.h"
 #include "Game/YorlGame.h"
 #include "PlatformTime.h"
 #include "YorlLocalWorldMath.h"
@@ -32,11 +34,6 @@ constexpr float BeastInterval = 1.2f;
 constexpr int32 MaxBeasts = 12;
 constexpr float BeastWeightSum = 9.4f;
 constexpr float RespawnDelay = 5.f;
-
-bool IsWildMap(const FString& CityId)
-{
-	return CityId == "lostvalley" || CityId == "wildwood";
-}
 
 void StepToward(FYorlLocalWorld::FPed& Ped, FVector2D Goal, float Distance)
 {
@@ -148,7 +145,7 @@ uint8 FYorlLocalWorld::CodeAt(int32 I, int32 J) const
 
 bool FYorlLocalWorld::IsRoadAt(int32 I, int32 J) const
 {
-	return InGrid(I, J) && IsRoadCode(CodeAt(I, J));
+	return InGrid(I, J) && YorlTile::IsDriveRoad(CodeAt(I, J));
 }
 
 bool FYorlLocalWorld::IsWalkableAt(int32 I, int32 J) const
@@ -157,8 +154,7 @@ bool FYorlLocalWorld::IsWalkableAt(int32 I, int32 J) const
 	{
 		return false;
 	}
-	const uint8 Code = CodeAt(I, J);
-	return Code == 2 || Code == 4;
+	return YorlTile::IsWalkway(CodeAt(I, J));
 }
 
 void FYorlLocalWorld::Reset(const FYorlCity* InCity, const FString& InCityId)
@@ -197,7 +193,7 @@ FYorlSnapshot FYorlLocalWorld::Step(float Dt, FVector2D Player, UYorlNet* Net, U
 		SpawnPeople(Player);
 		SpawnTraffic(Player);
 	}
-	if (IsWildMap(CityId))
+	if (FYorlCityRules::Of(CityId).bBeasts)
 	{
 		StepBeasts(Dt, Player);
 	}
@@ -326,8 +322,7 @@ void FYorlLocalWorld::StepBeasts(float Dt, FVector2D Player)
 		{
 			continue;
 		}
-		const uint8 Code = CodeAt(I, J);
-		if (Code == 1 || Code == 5 || Code == 255)
+		if (!YorlTile::IsBeastGround(CodeAt(I, J)))
 		{
 			continue;
 		}
@@ -413,8 +408,7 @@ void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorl
 			int32 J = 0;
 			if (TileOf(Fled.X, Fled.Y, I, J))
 			{
-				const uint8 Code = CodeAt(I, J);
-				if (Code == 0 || Code == 2 || Code == 3 || Code == 4 || Code == 6)
+				if (YorlTile::IsFleeGround(CodeAt(I, J)))
 				{
 					Ped.X = Fled.X;
 					Ped.Y = Fled.Y;

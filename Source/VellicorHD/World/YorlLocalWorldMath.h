@@ -29,12 +29,6 @@ inline FVector2D TileCentre(int32 I, int32 J)
 	return FVector2D((I + 0.5) * TileSize, (J + 0.5) * TileSize);
 }
 
-// A road tile for the local world: plain road or crossing.
-inline bool IsRoadCode(uint8 Code)
-{
-	return (Code & 0xFD) == 1;
-}
-
 // The point at angle A (radians) and distance R from Centre.
 inline FVector2D Around(FVector2D Centre, float A, float R)
 {

@@ -30,7 +30,7 @@ protected:
 		FString Save = FString(StartSave);
 		Save.ReplaceInline("100000", *FString::Printf("%lld", static_cast<long long>(StartCash)));
 		Play(std::string(*Save));
-		City = MakeUniformCity(MapId, 100, 0);
+		City = MakeUniformCity(MapId, 100, YorlTile::Grass);
 		World = FYorlLocalWorld();
 		Random = FScriptedRandom();
 		World.RandomSource = Random.Source();

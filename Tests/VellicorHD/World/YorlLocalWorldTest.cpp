@@ -18,7 +18,7 @@ FYorlCity MixedCity()
 	                                             "############",
 	                                             "ssssss#sssss",
 	                                             "s....s#s...s",
-	                                             "s.dd.s#s.ppp",
+	                                             "s.::.s#s.ppp",
 	                                             "s....s#s.ppp",
 	                                             "s....s#s...s",
 	                                             "ssssssssssss",
@@ -40,7 +40,7 @@ FYorlCity MixedCity()
 
 FYorlCity GrassCity(const char* Id, int32 Size = 100)
 {
-	return MakeUniformCity(Id, Size, 0);
+	return MakeUniformCity(Id, Size, YorlTile::Grass);
 }
 
 const FVector2D Middle{1536.0, 1536.0};
@@ -145,7 +145,7 @@ TEST_F(FLocalWorldPeopleTest, WalkersAppearInTheRingAndKeepToSidewalksAndPlazas)
 		for (const FYorlNpcSnap& Npc : Snapshot.Npcs)
 		{
 			const uint8 Code = CodeAtPoint(City, Npc.X, Npc.Y);
-			ASSERT_TRUE(Code == 2 || Code == 4) << *Npc.Kind << " " << Npc.Id << " on code " << int32(Code);
+			ASSERT_TRUE(YorlTile::IsWalkway(Code)) << *Npc.Kind << " " << Npc.Id << " on code " << int32(Code);
 			if (Known.insert(Npc.Id).second)
 			{
 				++Walkers;

@@ -7,12 +7,12 @@ const FVector2D Middle{1600.0, 1600.0};
 // No road for cruisers and no sidewalk: foot cops would stand on the player.
 FYorlCity OpenCountry()
 {
-	return MakeUniformCity("zaziroradoz", 100, 0);
+	return MakeUniformCity("zaziroradoz", 100, YorlTile::Grass);
 }
 // Sidewalk everywhere: foot cops come from 500 to 800 away, cruisers never.
 FYorlCity Promenade()
 {
-	return MakeUniformCity("zaziroradoz", 100, 2);
+	return MakeUniformCity("zaziroradoz", 100, YorlTile::Sidewalk);
 }
 } // namespace
 
@@ -272,7 +272,7 @@ TEST_F(FPoliceTest, CruisersComeUpToTheWantedLevelAndThreeAtMost)
 {
 	for (const int32 Level : {1, 2, 3, 5})
 	{
-		UseCity(MakeUniformCity("zaziroradoz", 100, 1), Middle);
+		UseCity(MakeUniformCity("zaziroradoz", 100, YorlTile::Road), Middle);
 		BeWanted(Level, 50.f);
 		World.PoliceCarTimer = 0.f;
 		ShuffleFor(30.f);
@@ -337,7 +337,7 @@ TEST_F(FPoliceTest, ClearUpTurnsCruisersIntoTrafficOnlyWhileTrafficHasRoom)
 {
 	for (const int32 Traffic : {0, 8, 9})
 	{
-		UseCity(MakeUniformCity("zaziroradoz", 100, 1), Middle);
+		UseCity(MakeUniformCity("zaziroradoz", 100, YorlTile::Road), Middle);
 		BeWanted(0, 0.f);
 		for (int32 Index = 0; Index < Traffic + 2; ++Index)
 		{

@@ -157,7 +157,7 @@ TEST_F(FTrafficTest, CarsAreCulledFarAwayAndPoliceCarsFollowTheChaseFarther)
 	};
 	for (const FCase& Case : Cases)
 	{
-		UseCity(MakeUniformCity("zaziroradoz", 200, 1), FVector2D(16.0, 16.0));
+		UseCity(MakeUniformCity("zaziroradoz", 200, YorlTile::Road), FVector2D(16.0, 16.0));
 		Net->Wanted = Case.Wanted;
 		World.SearchTimer = World.PoliceCarTimer = World.CopTimer = 1e9f;
 		AddCar(Player + FVector2D(Case.Distance, 0.0), 0, 1, 0.f, Case.bPolice).CruiseSpeed = 0.f;
@@ -176,7 +176,7 @@ TEST_F(FTrafficTest, SpawnTopsTrafficUpToNineCarsNotCountingPolice)
 	};
 	for (const FCase Case : {FCase{9, 0, 0}, FCase{8, 2, 1}, FCase{0, 3, 1}})
 	{
-		UseCity(MakeUniformCity("zaziroradoz", 120, 1), FVector2D(1920.0, 1920.0), true);
+		UseCity(MakeUniformCity("zaziroradoz", 120, YorlTile::Road), FVector2D(1920.0, 1920.0), true);
 		World.SpawnTimer = 0.f;
 		Net->Wanted = 1;
 		World.SearchTimer = World.PoliceCarTimer = World.CopTimer = 1e9f;
@@ -209,7 +209,7 @@ TEST_F(FTrafficTest, SnapshotEntriesCarryIdLanePlaceAndAngle)
 	                       {0, 1, std::numbers::pi_v<float> / 2.f},
 	                       {-1, 0, std::numbers::pi_v<float>},
 	                       {0, -1, -std::numbers::pi_v<float> / 2.f}};
-	UseCity(MakeUniformCity("zaziroradoz", 60, 1), FVector2D(960.0, 960.0));
+	UseCity(MakeUniformCity("zaziroradoz", 60, YorlTile::Road), FVector2D(960.0, 960.0));
 	for (int32 Index = 0; Index < 4; ++Index)
 	{
 		AddCar(TileCentre(10 + 10 * Index, 10 + 10 * Index), Cases[Index].DirX, Cases[Index].DirY, 0.f).CruiseSpeed =
