@@ -37,7 +37,7 @@ constexpr float RespawnDelay = 5.f;
 
 void StepToward(FYorlLocalWorld::FPed& Ped, FVector2D Goal, float Distance)
 {
-	const FVector2D Step = Normalize(Goal - FVector2D(Ped.X, Ped.Y)) * Distance;
+	const FVector2D Step = (Goal - FVector2D(Ped.X, Ped.Y)).GetSafeNormal() * Distance;
 	Ped.X += Step.X;
 	Ped.Y += Step.Y;
 }
@@ -391,7 +391,7 @@ void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorl
 			if (!bHoldsFire && Ped.AttackTimer <= 0.f && Distance < 520.0)
 			{
 				Ped.AttackTimer = bCop ? 2.2f : 1.8f;
-				const FVector2D Velocity = Normalize(Player - FVector2D(Ped.X, Ped.Y)) * 900.0;
+				const FVector2D Velocity = (Player - FVector2D(Ped.X, Ped.Y)).GetSafeNormal() * 900.0;
 				Shots.Add(FShot{Ped.X, Ped.Y, Velocity.X, Velocity.Y, 0.6f});
 				Ped.PoseTimer = 0.15f;
 				const float Closeness = static_cast<float>(std::clamp(Distance / 520.0, 0.0, 1.0));
@@ -403,7 +403,7 @@ void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorl
 		}
 		else if (bCivilian && Distance < 750.0 && GunfireAlert > 0.f)
 		{
-			const FVector2D Fled = Start + Normalize(Start - Player) * (140.0 * Dt);
+			const FVector2D Fled = Start + (Start - Player).GetSafeNormal() * (140.0 * Dt);
 			int32 I = 0;
 			int32 J = 0;
 			if (TileOf(Fled.X, Fled.Y, I, J))
@@ -496,7 +496,7 @@ void FYorlLocalWorld::Hit(int64 NpcId, int32 Damage, UYorlNet* Net, UYorlGame* I
 	FPed& Ped = Peds[Index];
 	Ped.Hp -= static_cast<float>(Damage);
 	const FVector2D OldTarget(Ped.TargetX, Ped.TargetY);
-	const FVector2D Away = Normalize(FVector2D(Ped.X, Ped.Y) - PlayerPos);
+	const FVector2D Away = (FVector2D(Ped.X, Ped.Y) - PlayerPos).GetSafeNormal();
 	const double Knock = std::clamp(1.2 * Damage, 6.0, 30.0);
 	Ped.X += Away.X * Knock;
 	Ped.Y += Away.Y * Knock;
@@ -510,13 +510,13 @@ void FYorlLocalWorld::Hit(int64 NpcId, int32 Damage, UYorlNet* Net, UYorlGame* I
 	}
 	if (Ped.Kind == "dino_compy" || Ped.Kind == "dino_ptera")
 	{
-		const FVector2D Target = Position + Normalize(Position - PlayerPos) * 500.0;
+		const FVector2D Target = Position + (Position - PlayerPos).GetSafeNormal() * 500.0;
 		Ped.TargetX = Target.X;
 		Ped.TargetY = Target.Y;
 	}
 	else if (Ped.Kind == "civilian" && Ped.Hp > 0.f)
 	{
-		const FVector2D Target = Position + Normalize(Position - OldTarget) * 400.0;
+		const FVector2D Target = Position + (Position - OldTarget).GetSafeNormal() * 400.0;
 		Ped.TargetX = Target.X;
 		Ped.TargetY = Target.Y;
 	}

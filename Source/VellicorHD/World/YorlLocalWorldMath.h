@@ -11,18 +11,6 @@ namespace YorlLocalWorldMath
 constexpr double TileSize = 32.0;
 constexpr float TwoPi = 6.28318530718f;
 
-// V divided by its length, or zero when it is too short to have a direction.
-inline FVector2D Normalize(FVector2D V)
-{
-	const double LengthSquared = V.SizeSquared();
-	if (LengthSquared <= 1e-8)
-	{
-		return FVector2D(0.0, 0.0);
-	}
-	const double Length = std::sqrt(LengthSquared);
-	return FVector2D(V.X / Length, V.Y / Length);
-}
-
 // The centre of tile (I, J).
 inline FVector2D TileCentre(int32 I, int32 J)
 {

@@ -127,7 +127,7 @@ void FYorlLocalWorld::StepMission(FVector2D Player, UYorlGame& Playing)
 		if (FVector2D::DistSquared(Target, Position) < 20.0 * 20.0 ||
 		    FVector2D::DotProduct(Player - Position, Target - Position) > 0.0)
 		{
-			const FVector2D Away = Position + Normalize(Position - Player) * TargetFleeDistance;
+			const FVector2D Away = Position + (Position - Player).GetSafeNormal() * TargetFleeDistance;
 			Ped.TargetX = Away.X;
 			Ped.TargetY = Away.Y;
 		}

@@ -297,7 +297,7 @@ void FYorlLocalWorld::SpawnCop(FVector2D Player)
 
 const FYorlLocalWorld::FDir* FYorlLocalWorld::RoadHeadingToward(int32 I, int32 J, FVector2D Goal) const
 {
-	const FVector2D Toward = Normalize(Goal - TileCentre(I, J));
+	const FVector2D Toward = (Goal - TileCentre(I, J)).GetSafeNormal();
 	const FDir* Best = nullptr;
 	double BestScore = 0.0;
 	for (const FDir& Dir : Dirs)

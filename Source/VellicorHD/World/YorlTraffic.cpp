@@ -308,7 +308,7 @@ void FYorlLocalWorld::DriveCars(float Dt, FVector2D Player, const UYorlNet& Net,
 		const double LaneStep = std::min(LaneDistance, Dt * (0.25 * Car.Speed + 30.0));
 		if (LaneStep >= 1e-4)
 		{
-			const FVector2D Shifted = LaneNow + Normalize(LaneTarget - LaneNow) * LaneStep;
+			const FVector2D Shifted = LaneNow + (LaneTarget - LaneNow).GetSafeNormal() * LaneStep;
 			Car.LaneX = Shifted.X;
 			Car.LaneY = Shifted.Y;
 		}
@@ -361,7 +361,7 @@ void FYorlLocalWorld::ChooseWay(FCar& Car, bool bChasing, FVector2D Player, FVec
 	}
 	else
 	{
-		const FVector2D Toward = Normalize(Player - Centre);
+		const FVector2D Toward = (Player - Centre).GetSafeNormal();
 		auto Score = [&Toward](FDir Dir) { return -FVector2D::DotProduct(Toward, FVector2D(Dir.X, Dir.Y)); };
 		double Best = 1e9;
 		Chosen = Back;
