@@ -27,11 +27,6 @@ constexpr int32 MedianReach = 5;
 // Components of more cells than this are road areas, not crossings.
 constexpr int32 MaxJunctionCells = 16;
 
-bool HasGrid(const FYorlCity& City)
-{
-	return City.W >= 1 && City.H >= 1 && static_cast<int64>(City.W) * City.H == City.Tiles.Num();
-}
-
 bool IsInside(const FYorlCity& City, int32 X, int32 Y)
 {
 	return X >= 0 && Y >= 0 && X < City.W && Y < City.H;
@@ -538,7 +533,7 @@ float PhaseOf(int32 MinX, int32 MinY)
 
 void YorlRoads::Straighten(FYorlCity& City)
 {
-	if (!HasGrid(City))
+	if (!City.HasGrid())
 	{
 		return;
 	}
@@ -594,7 +589,7 @@ void YorlRoads::Straighten(FYorlCity& City)
 void YorlRoads::LayBlocks(FYorlCity& City)
 {
 	const FYorlCityRules& Rule = FYorlCityRules::Of(City.Id);
-	if (!Rule.HasLots() || !HasGrid(City) || City.DiagonalMask.Num() != City.Tiles.Num())
+	if (!Rule.HasLots() || !City.HasGrid() || City.DiagonalMask.Num() != City.Tiles.Num())
 	{
 		return;
 	}
@@ -629,7 +624,7 @@ void YorlRoads::LayBlocks(FYorlCity& City)
 
 void YorlRoads::FindJunctions(FYorlCity& City)
 {
-	if (!HasGrid(City) || City.DiagonalMask.Num() != City.Tiles.Num())
+	if (!City.HasGrid() || City.DiagonalMask.Num() != City.Tiles.Num())
 	{
 		return;
 	}

@@ -4,11 +4,8 @@
 
 #include "Game/YorlGame.h"
 #include "YorlLocalWorld.h"
-#include "YorlLocalWorldMath.h"
 
 #include <algorithm>
-
-using namespace YorlLocalWorldMath;
 
 namespace
 {
@@ -104,7 +101,8 @@ void FYorlLocalWorld::StepMission(FVector2D Player, UYorlGame& Playing)
 		{
 			for (int32 Index = 0; Index < WaveLeft; ++Index)
 			{
-				const FVector2D Start = Around(Dest, TwoPi * Draw(), static_cast<float>(WaveRadius));
+				const FVector2D Start =
+				    FYorlWorldContext::Around(Dest, FYorlWorldContext::TwoPi * Draw(), static_cast<float>(WaveRadius));
 				FPed& Ped = SpawnMissionNpc("gang", Start, true, true, Playing);
 				Ped.TargetX = Dest.X;
 				Ped.TargetY = Dest.Y;

@@ -94,7 +94,7 @@ TEST_F(FLocalWorldPeopleTest, CullKeepsMissionCharactersAndChasingCopsButDropsFa
 	UseCity(GrassCity("zaziroradoz", 400), FVector2D(6400.0, 6400.0));
 	// Wanted, so the police stay; the dispatch is held back.
 	Net->Wanted = 1;
-	World.SearchTimer = World.PoliceCarTimer = World.CopTimer = 1e9f;
+	World.Police.SearchTimer = World.Police.PoliceCarTimer = World.Police.CopTimer = 1e9f;
 	TArray<int64> Ids;
 	for (const FCase& Case : Cases)
 	{
@@ -266,10 +266,10 @@ TEST_F(FLocalWorldPeopleTest, HitHurtsKnocksBackAndReportsTheRightCrime)
 		Net->Wanted = 0;
 		Game->Cash = 0;
 		Game->Kills = 0;
-		World.Heat = 0.f;
+		World.Police.Heat = 0.f;
 		World.PlayerPos = Player;
 		FYorlLocalWorld::FPed& Ped = AddPed(Case.Kind, Player + FVector2D(100.0, 0.0), Case.Hp);
-		Ped.bHostile = FYorlLocalWorld::BeastOf(Case.Kind) && FYorlLocalWorld::BeastOf(Case.Kind)->bHostile;
+		Ped.bHostile = FYorlBeast::Of(Case.Kind) && FYorlBeast::Of(Case.Kind)->bHostile;
 		Ped.TargetX = Player.X + 300.0;
 		const int64 Id = Ped.Id;
 		World.Hit(Id, Case.Damage, Net, Game);
@@ -437,10 +437,10 @@ TEST_F(FLocalWorldPeopleTest, CiviliansFleeGunfireAndLookAtAPlayerTooClose)
 	UseCity(GrassCity("zaziroradoz"), Middle);
 	const int64 Fleeing = AddPed("civilian", Player + FVector2D(200.0, 0.0)).Id;
 	const int64 Close = AddPed("civilian", Player + FVector2D(0.0, 50.0)).Id;
-	World.GunfireAlert = 7.f;
+	World.Police.GunfireAlert = 7.f;
 	Step();
 	EXPECT_NEAR(FindPed(Fleeing)->X, Player.X + 200.0 + 140.0 * Frame, 1e-6);
-	World.GunfireAlert = 0.f;
+	World.Police.GunfireAlert = 0.f;
 	const FYorlSnapshot Snapshot = Step();
 	EXPECT_EQ(Snapshot.Npcs[1].Id, Close);
 	EXPECT_EQ(Snapshot.Npcs[1].State, FString("look"));

@@ -23,8 +23,8 @@ protected:
 	void BeWanted(int32 Level, float Heat)
 	{
 		Net->Wanted = Level;
-		World.Heat = Heat;
-		World.SearchTimer = World.PoliceCarTimer = World.CopTimer = 1e9f;
+		World.Police.Heat = Heat;
+		World.Police.SearchTimer = World.Police.PoliceCarTimer = World.Police.CopTimer = 1e9f;
 	}
 
 	// Steps with the player shuffling on the spot fast enough never to count as standing still.
@@ -80,8 +80,8 @@ TEST_F(FPoliceTest, CrimeTurnsIntoHeatAndStarsByItsWitnesses)
 		Game->FeedLines.Reset();
 		World.Peds.Reset();
 		Net->Wanted = Case.WantedBefore;
-		World.Heat = Case.HeatBefore;
-		World.GunfireAlert = 0.f;
+		World.Police.Heat = Case.HeatBefore;
+		World.Police.GunfireAlert = 0.f;
 		for (int32 Index = 0; Index < Case.Witnesses; ++Index)
 		{
 			AddPed("civilian", Player + FVector2D(600.0, 10.0 * Index));
@@ -93,7 +93,7 @@ TEST_F(FPoliceTest, CrimeTurnsIntoHeatAndStarsByItsWitnesses)
 
 		World.Crime(Case.Kind, Case.Stars, Net, nullptr);
 		EXPECT_EQ(Net->Wanted, Case.Wanted) << Case.Kind << " " << Case.Witnesses;
-		EXPECT_FLOAT_EQ(World.Heat, Case.Heat) << Case.Kind << " " << Case.Witnesses;
+		EXPECT_FLOAT_EQ(World.Police.Heat, Case.Heat) << Case.Kind << " " << Case.Witnesses;
 		EXPECT_EQ(Game->FeedLines.Num(), Case.Line ? 1 : 0) << Case.Kind;
 		if (Case.Line && !Game->FeedLines.IsEmpty())
 		{
@@ -101,7 +101,7 @@ TEST_F(FPoliceTest, CrimeTurnsIntoHeatAndStarsByItsWitnesses)
 		}
 		if (Net->Wanted > 0 && Case.Heat != Case.HeatBefore)
 		{
-			EXPECT_FLOAT_EQ(World.SearchTimer, 4.f * Case.Wanted + 10.f) << Case.Kind;
+			EXPECT_FLOAT_EQ(World.Police.SearchTimer, 4.f * Case.Wanted + 10.f) << Case.Kind;
 		}
 	}
 }
@@ -111,19 +111,19 @@ TEST_F(FPoliceTest, LoudCrimesAlarmCiviliansEvenWithoutWitnesses)
 	UseCity(OpenCountry(), Middle);
 	for (const char* Kind : {"publicDischarge", "robbery", "civilianKill", "copKill", "assault"})
 	{
-		World.GunfireAlert = 0.f;
+		World.Police.GunfireAlert = 0.f;
 		World.Crime(Kind, 1, Net, Game);
-		EXPECT_FLOAT_EQ(World.GunfireAlert, 7.f) << Kind;
+		EXPECT_FLOAT_EQ(World.Police.GunfireAlert, 7.f) << Kind;
 	}
-	World.GunfireAlert = 0.f;
+	World.Police.GunfireAlert = 0.f;
 	World.Crime("theft", 1, Net, Game);
-	EXPECT_FLOAT_EQ(World.GunfireAlert, 0.f);
+	EXPECT_FLOAT_EQ(World.Police.GunfireAlert, 0.f);
 }
 
 TEST_F(FPoliceTest, StarsDropOneByOneOutOfSightUntilThePoliceClearUp)
 {
 	UseCity(OpenCountry(), Middle);
-	World.CopTimer = World.PoliceCarTimer = 1e9f;
+	World.Police.CopTimer = World.Police.PoliceCarTimer = 1e9f;
 	World.PlayerPos = Player;
 	World.Crime("robbery", 1, Net, Game);
 	ASSERT_EQ(Net->Wanted, 2);
@@ -132,8 +132,8 @@ TEST_F(FPoliceTest, StarsDropOneByOneOutOfSightUntilThePoliceClearUp)
 	EXPECT_FALSE(Net->bSeen);
 	StepFor(0.15f);
 	EXPECT_EQ(Net->Wanted, 1);
-	EXPECT_FLOAT_EQ(World.Heat, 1.f);
-	EXPECT_NEAR(World.SearchTimer, 11.f, 0.1f);
+	EXPECT_FLOAT_EQ(World.Police.Heat, 1.f);
+	EXPECT_NEAR(World.Police.SearchTimer, 11.f, 0.1f);
 	EXPECT_TRUE(FeedHas("THE SEARCH IS THINNING"));
 
 	StepFor(10.8f);
@@ -141,19 +141,19 @@ TEST_F(FPoliceTest, StarsDropOneByOneOutOfSightUntilThePoliceClearUp)
 	StepFor(0.3f);
 	EXPECT_EQ(Net->Wanted, 0);
 	EXPECT_TRUE(FeedHas("YOU LOST THEM"));
-	EXPECT_FLOAT_EQ(World.Heat, 0.f);
+	EXPECT_FLOAT_EQ(World.Police.Heat, 0.f);
 }
 
 TEST_F(FPoliceTest, BeingSeenHoldsTheSearchOpen)
 {
 	UseCity(OpenCountry(), Middle);
 	BeWanted(2, 5.f);
-	World.SearchTimer = 1.f;
+	World.Police.SearchTimer = 1.f;
 	AddPed("cop", Player + FVector2D(500.0, 0.0), 80.f);
 	StepFor(5.f);
 	EXPECT_TRUE(Net->bSeen);
 	EXPECT_EQ(Net->Wanted, 2);
-	EXPECT_GE(World.SearchTimer, 9.f);
+	EXPECT_GE(World.Police.SearchTimer, 9.f);
 }
 
 TEST_F(FPoliceTest, CopBesideTheStillPlayerAtOneStarBustsAndFines)
@@ -178,7 +178,7 @@ TEST_F(FPoliceTest, CopBesideTheStillPlayerAtOneStarBustsAndFines)
 	for (const FCase& Case : Cases)
 	{
 		UseCity(OpenCountry(), Middle);
-		World.BustTimer = 0.f;
+		World.Police.BustTimer = 0.f;
 		Game->Cash = Case.Cash;
 		Game->CardTitle = Game->CardSubtitle = "";
 		Net->Hp = 100;
@@ -246,7 +246,7 @@ TEST_F(FPoliceTest, FootCopsComeOnlyWhileNoCruiserIsOutTwoAtMostNineSecondsApart
 {
 	UseCity(Promenade(), Middle);
 	BeWanted(1, 1.f);
-	World.CopTimer = 0.f;
+	World.Police.CopTimer = 0.f;
 	ShuffleFor(0.1f);
 	EXPECT_EQ(CountKind("cop"), 1);
 	const FYorlLocalWorld::FPed& First = World.Peds[0];
@@ -262,7 +262,7 @@ TEST_F(FPoliceTest, FootCopsComeOnlyWhileNoCruiserIsOutTwoAtMostNineSecondsApart
 
 	UseCity(Promenade(), Middle);
 	BeWanted(1, 1.f);
-	World.CopTimer = 0.f;
+	World.Police.CopTimer = 0.f;
 	AddCar(Player + FVector2D(1000.0, 0.0), 1, 0, 0.f, true);
 	ShuffleFor(2.f);
 	EXPECT_EQ(CountKind("cop"), 0);
@@ -274,10 +274,10 @@ TEST_F(FPoliceTest, CruisersComeUpToTheWantedLevelAndThreeAtMost)
 	{
 		UseCity(MakeUniformCity("zaziroradoz", 100, YorlTile::Road), Middle);
 		BeWanted(Level, 50.f);
-		World.PoliceCarTimer = 0.f;
+		World.Police.PoliceCarTimer = 0.f;
 		ShuffleFor(30.f);
 		int32 Cruisers = 0;
-		for (const FYorlLocalWorld::FCar& Car : World.Cars)
+		for (const FYorlLocalWorld::FCar& Car : World.Traffic.Cars)
 		{
 			Cruisers += Car.bPolice ? 1 : 0;
 		}
@@ -295,18 +295,18 @@ TEST_F(FPoliceTest, CopsNeverOutnumberTheCap)
 	                 }),
 	        FVector2D(0.0, 0.0));
 	BeWanted(2, 5.f);
-	for (int32 Index = 0; Index < FYorlLocalWorld::MaxCops; ++Index)
+	for (int32 Index = 0; Index < FYorlPolice::MaxCops; ++Index)
 	{
 		AddPed("cop", FVector2D(-500.0, 10.0 * Index), 80.f);
 	}
 	FYorlLocalWorld::FCar& Cruiser = AddCar(TileCentre(1, 1), 1, 0, 0.f, true);
 	Player = FVector2D(Cruiser.X + 100.0, Cruiser.Y + 100.0);
 	Step();
-	EXPECT_TRUE(World.Cars[0].bCopsOut);
-	EXPECT_EQ(CountKind("cop"), FYorlLocalWorld::MaxCops);
+	EXPECT_TRUE(World.Traffic.Cars[0].bCopsOut);
+	EXPECT_EQ(CountKind("cop"), FYorlPolice::MaxCops);
 	EXPECT_FALSE(FeedHas("POLICE!"));
-	World.SpawnCop(Player);
-	EXPECT_EQ(CountKind("cop"), FYorlLocalWorld::MaxCops);
+	World.Police.SpawnCop(Player, World.Peds, FYorlWorldContext{City, World.RandomSource, World.NextId});
+	EXPECT_EQ(CountKind("cop"), FYorlPolice::MaxCops);
 }
 
 TEST_F(FPoliceTest, RespawnEndsTheChase)
@@ -327,9 +327,9 @@ TEST_F(FPoliceTest, RespawnEndsTheChase)
 	EXPECT_EQ(Net->Hp, 100);
 	EXPECT_FALSE(Net->bSeen);
 	EXPECT_EQ(CountKind("cop"), 0);
-	EXPECT_FALSE(World.Cars[0].bPolice);
-	EXPECT_FLOAT_EQ(World.Cars[0].CruiseSpeed, 120.f);
-	EXPECT_FLOAT_EQ(World.Heat, 0.f);
+	EXPECT_FALSE(World.Traffic.Cars[0].bPolice);
+	EXPECT_FLOAT_EQ(World.Traffic.Cars[0].CruiseSpeed, 120.f);
+	EXPECT_FLOAT_EQ(World.Police.Heat, 0.f);
 	EXPECT_FALSE(Step().Cars[0].bSiren);
 }
 
@@ -344,8 +344,8 @@ TEST_F(FPoliceTest, ClearUpTurnsCruisersIntoTrafficOnlyWhileTrafficHasRoom)
 			AddCar(Player + FVector2D(32.0 * Index, 64.0), 0, 1, 0.f, Index >= Traffic).CruiseSpeed = 0.f;
 		}
 		Step();
-		EXPECT_EQ(World.Cars.Num(), std::min(Traffic + 2, FYorlLocalWorld::MaxTraffic)) << Traffic;
-		for (const FYorlLocalWorld::FCar& Car : World.Cars)
+		EXPECT_EQ(World.Traffic.Cars.Num(), std::min(Traffic + 2, FYorlTraffic::MaxTraffic)) << Traffic;
+		for (const FYorlLocalWorld::FCar& Car : World.Traffic.Cars)
 		{
 			EXPECT_FALSE(Car.bPolice);
 		}

@@ -185,7 +185,7 @@ protected:
 
 	FYorlLocalWorld::FCar& AddCar(FVector2D Position, int32 DirX, int32 DirY, float Speed, bool bPolice = false)
 	{
-		FYorlLocalWorld::FCar& Car = World.Cars[World.Cars.Add(FYorlLocalWorld::FCar())];
+		FYorlLocalWorld::FCar& Car = World.Traffic.Cars[World.Traffic.Cars.Add(FYorlLocalWorld::FCar())];
 		Car.Id = World.NextId++;
 		Car.ModelId = "car_sedan";
 		Car.X = Position.X;
