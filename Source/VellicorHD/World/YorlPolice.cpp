@@ -13,7 +13,6 @@ namespace
 constexpr double WitnessRange = 650.0;
 constexpr float GunfireAlertTime = 7.f;
 constexpr int32 MaxStars = 5;
-constexpr int32 MaxCruisers = 3;
 constexpr double CopSightRange = 620.0;
 constexpr double CruiserSightRange = 560.0;
 // The arrest: a cop within BustRange of a player who moves slower than BustStillSpeed (map units per second)
@@ -170,7 +169,7 @@ void FYorlPolice::Step(float Dt, FVector2D Player, FVector2D LastPlayer, UYorlNe
 		Net.bSeen = bSeen;
 		PoliceCarTimer -= Dt;
 		CopTimer -= Dt;
-		Send(Dt, Player, Level, Peds, Traffic, Context);
+		Send(Player, Level, Peds, Traffic, Context);
 		Search(Dt, bSeen, Net, Game);
 
 		const double StillStep = BustStillSpeed * Dt;
@@ -194,14 +193,17 @@ void FYorlPolice::Step(float Dt, FVector2D Player, FVector2D LastPlayer, UYorlNe
 	}
 }
 
-void FYorlPolice::Send(float Dt, FVector2D Player, int32 Level, TArray<FYorlPed>& Peds, FYorlTraffic& Traffic,
+void FYorlPolice::Send(FVector2D Player, int32 Level, TArray<FYorlPed>& Peds, FYorlTraffic& Traffic,
                        const FYorlWorldContext& Context)
 {
 	const int32 Cops = CountCops(Peds);
 	const int32 Cruisers = Traffic.CountCruisers();
 	if (Cruisers < std::min(Level, MaxCruisers) && PoliceCarTimer <= 0.f)
 	{
-		const bool bAdded = SpawnPoliceCar(Player, Traffic, Context);
+		// Cruisers of earlier chases drive on as traffic, so a new one comes only while the cars are below the
+		// traffic limit plus the cruiser limit.
+		const bool bRoom = Traffic.Cars.Num() < FYorlTraffic::MaxTraffic + MaxCruisers;
+		const bool bAdded = bRoom && SpawnPoliceCar(Player, Traffic, Context);
 		PoliceCarTimer = bAdded ? CruiserInterval : CruiserRetry;
 		if (bAdded && Cruisers == 0)
 		{

@@ -18,6 +18,8 @@ public:
 	// More police than this are never on foot at once, and cops farther than CopCullRange are culled.
 	static constexpr int32 MaxCops = 6;
 	static constexpr double CopCullRange = 2400.0;
+	// Cruisers out at once, at most; fewer at a lower wanted level.
+	static constexpr int32 MaxCruisers = 3;
 
 	// The accumulated severity of the player's crimes.
 	float Heat = 0.f;
@@ -61,6 +63,6 @@ private:
 	void Bust(UYorlNet& Net, UYorlGame& Busting);
 	void ClearPolice(UYorlNet& Net, TArray<FYorlPed>& Peds, FYorlTraffic& Traffic);
 	void Search(float Dt, bool bSeen, UYorlNet& Net, UYorlGame* Game);
-	void Send(float Dt, FVector2D Player, int32 Level, TArray<FYorlPed>& Peds, FYorlTraffic& Traffic,
+	void Send(FVector2D Player, int32 Level, TArray<FYorlPed>& Peds, FYorlTraffic& Traffic,
 	          const FYorlWorldContext& Context);
 };

@@ -180,25 +180,16 @@ void FYorlTraffic::Spawn(FVector2D Player, const FYorlWorldContext& Context)
 
 void FYorlTraffic::TurnCruisersIntoTraffic()
 {
-	int32 Traffic = Cars.Num() - CountCruisers();
-	Cars.RemoveAll(
-	    [&Traffic](FYorlCar& Car)
-	    {
-		    if (!Car.bPolice)
-		    {
-			    return false;
-		    }
-		    if (Traffic >= MaxTraffic)
-		    {
-			    return true;
-		    }
-		    ++Traffic;
-		    Car.bPolice = false;
-		    Car.bCopsOut = false;
-		    Car.CruiseSpeed = RetiredCruiserSpeed;
-		    Car.CopsOutTime = 0.f;
-		    return false;
-	    });
+	for (FYorlCar& Car : Cars)
+	{
+		if (Car.bPolice)
+		{
+			Car.bPolice = false;
+			Car.bCopsOut = false;
+			Car.CruiseSpeed = RetiredCruiserSpeed;
+			Car.CopsOutTime = 0.f;
+		}
+	}
 }
 
 int32 FYorlTraffic::JunctionSlotOf(const FYorlCar& Car, const FYorlCity& City)

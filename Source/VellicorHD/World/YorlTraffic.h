@@ -51,7 +51,7 @@ class FYorlTraffic
 {
 public:
 	static const char* const CarModels[8];
-	// The traffic spawn tops cars up to this many.
+	// The traffic spawn tops cars up to this many; cruisers turned into traffic may take it beyond.
 	static constexpr int32 MaxTraffic = 9;
 
 	TArray<FYorlCar> Cars;
@@ -79,7 +79,8 @@ public:
 	bool IsCarWithin(FVector2D Point, double Range) const;
 	bool IsCruiserWithin(FVector2D Point, double Range) const;
 	int32 CountCruisers() const;
-	// Cruisers join the traffic at 120 while it has room; the rest drive off.
+	// Every cruiser joins the traffic at 120, none vanishes; the spawn waits until the traffic is below its limit
+	// again, so the cars never exceed MaxTraffic plus the police's cruisers.
 	void TurnCruisersIntoTraffic();
 
 private:

@@ -93,7 +93,7 @@ protected:
 			Seen.insert(Now.begin(), Now.end());
 			Alive = Now;
 			ASSERT_LE(Ambient, 18 + FYorlPolice::MaxCops);
-			ASSERT_LE(World.Traffic.Cars.Num(), FYorlTraffic::MaxTraffic + 3);
+			ASSERT_LE(World.Traffic.Cars.Num(), FYorlTraffic::MaxTraffic + FYorlPolice::MaxCruisers);
 			ASSERT_LE(World.Shots.Num(), 64);
 			ASSERT_GE(Net->Hp, 0);
 			ASSERT_LE(Net->Wanted, 5);

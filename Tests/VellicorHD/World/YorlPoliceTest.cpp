@@ -333,21 +333,40 @@ TEST_F(FPoliceTest, RespawnEndsTheChase)
 	EXPECT_FALSE(Step().Cars[0].bSiren);
 }
 
-TEST_F(FPoliceTest, ClearUpTurnsCruisersIntoTrafficOnlyWhileTrafficHasRoom)
+// Every cruiser, all three in sight of the player, drives on as traffic; a spawn pass adds traffic only while
+// fewer than its limit drive, so the cars never exceed the traffic limit plus the cruiser limit. Two spawn passes
+// run: the first while the cruisers are still police. A new chase sends no cruiser while the cars are at that
+// limit.
+TEST_F(FPoliceTest, ClearUpTurnsEveryCruiserIntoTrafficAndDeletesNone)
 {
-	for (const int32 Traffic : {0, 8, 9})
+	constexpr int32 Cruisers = FYorlPolice::MaxCruisers;
+	const struct
 	{
-		UseCity(MakeUniformCity("zaziroradoz", 100, YorlTile::Road), Middle);
+		int32 Traffic;
+		int32 Cars;
+	} Cases[] = {{0, 5}, {8, 12}, {FYorlTraffic::MaxTraffic, FYorlTraffic::MaxTraffic + Cruisers}};
+	for (const auto& Case : Cases)
+	{
+		UseCity(MakeUniformCity("zaziroradoz", 100, YorlTile::Road), Middle, true);
 		BeWanted(0, 0.f);
-		for (int32 Index = 0; Index < Traffic + 2; ++Index)
+		for (int32 Index = 0; Index < Case.Traffic + Cruisers; ++Index)
 		{
-			AddCar(Player + FVector2D(32.0 * Index, 64.0), 0, 1, 0.f, Index >= Traffic).CruiseSpeed = 0.f;
+			AddCar(Player + FVector2D(64.0 * Index, 64.0), 0, 1, 0.f, Index >= Case.Traffic).CruiseSpeed = 0.f;
 		}
-		Step();
-		EXPECT_EQ(World.Traffic.Cars.Num(), std::min(Traffic + 2, FYorlTraffic::MaxTraffic)) << Traffic;
+		for (int32 Pass = 0; Pass < 2; ++Pass)
+		{
+			World.SpawnTimer = 0.f;
+			Step();
+		}
+		EXPECT_EQ(World.Traffic.Cars.Num(), Case.Cars) << Case.Traffic;
 		for (const FYorlLocalWorld::FCar& Car : World.Traffic.Cars)
 		{
 			EXPECT_FALSE(Car.bPolice);
 		}
 	}
+	BeWanted(3, 13.f);
+	World.Police.PoliceCarTimer = 0.f;
+	StepFor(2.f);
+	EXPECT_EQ(World.Traffic.Cars.Num(), FYorlTraffic::MaxTraffic + Cruisers);
+	EXPECT_EQ(World.Traffic.CountCruisers(), 0);
 }
