@@ -21,7 +21,29 @@ bool FYorlCity::IsDriveRoadAt(int32 I, int32 J) const
 
 bool FYorlCity::IsWalkwayAt(int32 I, int32 J) const
 {
-	return InGrid(I, J) && YorlTile::IsWalkway(CodeAt(I, J));
+	return InGrid(I, J) && YorlTile::IsWalkway(CodeAt(I, J)) && !IsOnLot(I, J);
+}
+
+bool FYorlCity::IsOnLot(int32 I, int32 J) const
+{
+	return InGrid(I, J) && LotMask.IsValidIndex(I + W * J) && LotMask[I + W * J] != 0;
+}
+
+bool FYorlCity::IsUnderBuilding(int32 I, int32 J) const
+{
+	return InGrid(I, J) && BuildingMask.IsValidIndex(I + W * J) && BuildingMask[I + W * J] != 0;
+}
+
+bool FYorlCity::AddHangout(FVector2D Spot)
+{
+	int32 I = 0;
+	int32 J = 0;
+	if (CellOf(Spot, I, J) && IsOnLot(I, J))
+	{
+		return false;
+	}
+	Hangouts.Add(Spot);
+	return true;
 }
 
 bool FYorlCity::CellAt(FVector2D Point, int32& OutI, int32& OutJ)

@@ -57,11 +57,16 @@ struct FYorlCity
 	TArray<uint8> DiagonalMask;
 	// The lots, in the order laid.
 	TArray<FLot> Lots;
+	// 1 on the cells the lots cover, where the lot buildings stand; W * H cells in lot cities, else empty. Lot
+	// cells carry the plaza code, so people and hangouts tell them apart by this mask.
+	TArray<uint8> LotMask;
+	// 1 on the cells a building covers (the exact cover); W * H cells once the road passes ran.
+	TArray<uint8> BuildingMask;
 	// The junctions; a junction's index here is its id.
 	TArray<FJunction> Junctions;
 	// The index in Junctions of the junction covering each cell, or -1; W * H cells.
 	TArray<int16> JunctionOf;
-	// Spots where people hang out, map units; added when a level of the city is dressed.
+	// Spots where people hang out, map units; added through AddHangout when a level of the city is dressed.
 	TArray<FVector2D> Hangouts;
 
 	// W and H are positive and Tiles holds W * H cells.
@@ -71,8 +76,13 @@ struct FYorlCity
 	uint8 CodeAt(int32 I, int32 J) const { return Tiles[I + W * J]; }
 	// Cell (I, J) is in the grid and road for cars.
 	bool IsDriveRoadAt(int32 I, int32 J) const;
-	// Cell (I, J) is in the grid and a walkway.
+	// Cell (I, J) is in the grid and a walkway where people may walk: not on a lot.
 	bool IsWalkwayAt(int32 I, int32 J) const;
+	// Cell (I, J) is in the grid and covered by a lot, or by a building.
+	bool IsOnLot(int32 I, int32 J) const;
+	bool IsUnderBuilding(int32 I, int32 J) const;
+	// Appends a hangout spot unless it lies on a lot, where a lot building will stand; true when appended.
+	bool AddHangout(FVector2D Spot);
 	// The cell of a point, truncated toward zero (so -32 < X < 0 falls in column 0), in the grid or not; false only
 	// for points too far out to lie on any grid.
 	static bool CellAt(FVector2D Point, int32& OutI, int32& OutJ);

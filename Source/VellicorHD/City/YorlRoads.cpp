@@ -68,7 +68,7 @@ void MarkCover(const FYorlCity& City, const FYorlBuilding& Building, int32 Margi
 	}
 }
 
-TArray<uint8> BuildingMask(const FYorlCity& City, int32 Margin)
+TArray<uint8> CoverMask(const FYorlCity& City, int32 Margin)
 {
 	TArray<uint8> Mask;
 	Mask.SetNumZeroed(City.W * City.H);
@@ -571,7 +571,8 @@ void YorlRoads::Straighten(FYorlCity& City)
 	// as sidewalk, so the later passes and the terrain see no marked cell.
 	City.DiagonalMask.Init(0, Count);
 
-	const TArray<uint8> UnderBuilding = BuildingMask(City, 0);
+	City.BuildingMask = CoverMask(City, 0);
+	const TArray<uint8>& UnderBuilding = City.BuildingMask;
 	for (int32 Cell = 0; Cell < Count; ++Cell)
 	{
 		uint8& Code = City.Tiles[Cell];
@@ -594,7 +595,7 @@ void YorlRoads::LayBlocks(FYorlCity& City)
 		return;
 	}
 	const int32 Count = City.W * City.H;
-	const TArray<uint8> Near = BuildingMask(City, 1);
+	const TArray<uint8> Near = CoverMask(City, 1);
 	const FRoadDistance Roads = MeasureRoadDistance(City);
 
 	for (int32 Cell = 0; Cell < Count; ++Cell)
@@ -610,6 +611,7 @@ void YorlRoads::LayBlocks(FYorlCity& City)
 
 	const TArray<int32> Block = NumberBlocks(City);
 	const TArray<uint8>& Used = Cutter.UsedCells();
+	City.LotMask = Used;
 	for (int32 Cell = 0; Cell < Count; ++Cell)
 	{
 		uint8& Code = City.Tiles[Cell];

@@ -126,7 +126,14 @@ void FYorlLocalWorld::SpawnPeople(FVector2D Player)
 		const double Distance = FVector2D::Distance(Spot, Player);
 		if (Distance > 500.0 && Distance < 1300.0)
 		{
-			AddPed("civilian", Scatter(Spot, 28.f)).bIdle = true;
+			const FVector2D Position = Scatter(Spot, 28.f);
+			int32 I = 0;
+			int32 J = 0;
+			// Nobody idles where a lot building stands.
+			if (!City->CellOf(Position, I, J) || !City->IsOnLot(I, J))
+			{
+				AddPed("civilian", Position).bIdle = true;
+			}
 		}
 		return;
 	}
@@ -269,7 +276,7 @@ void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorl
 			const FVector2D Fled = Start + (Start - Player).GetSafeNormal() * (140.0 * Dt);
 			int32 I = 0;
 			int32 J = 0;
-			if (City->CellOf(Fled, I, J) && YorlTile::IsFleeGround(City->CodeAt(I, J)))
+			if (City->CellOf(Fled, I, J) && YorlTile::IsFleeGround(City->CodeAt(I, J)) && !City->IsOnLot(I, J))
 			{
 				Ped.X = Fled.X;
 				Ped.Y = Fled.Y;

@@ -1,3 +1,5 @@
+#include "City/YorlBlockCity.h"
+#include "City/YorlRoads.h"
 #include "YorlWorldFixture.h"
 
 #include <algorithm>
@@ -192,6 +194,57 @@ TEST_F(FLocalWorldPeopleTest, IdlePeopleStandAtHangoutsInReachAndNeverWalk)
 	{
 		EXPECT_EQ(FVector2D(World.Peds[Index].X, World.Peds[Index].Y), Before[Index]);
 	}
+}
+
+// The block city after the lot pass: lots four cells deep line every block, on pavement like the plazas. The
+// hangouts lie on every walkway cell, lots included, as a dressing blind to the lots would put them; the player
+// walks along a road while shots keep the civilians fleeing.
+TEST_F(FLocalWorldPeopleTest, WalkersFleeingAndIdlePeopleKeepOffLots)
+{
+	FYorlCity Lots = MakeBlockCity();
+	YorlRoads::LayBlocks(Lots);
+	ASSERT_FALSE(Lots.Lots.IsEmpty());
+	for (int32 J = 0; J < Lots.H; ++J)
+	{
+		for (int32 I = 0; I < Lots.W; ++I)
+		{
+			if (YorlTile::IsWalkway(Lots.CodeAt(I, J)))
+			{
+				Lots.Hangouts.Add(FYorlCity::CellCentre(I, J));
+			}
+		}
+	}
+	UseCity(std::move(Lots), FVector2D(1200.0, 2256.0), true);
+	int32 Seen = 0;
+	int32 Idle = 0;
+	for (int32 Frame32 = 0; Frame32 < 32 * 90; ++Frame32)
+	{
+		Player.X += 60.0 * Frame;
+		World.Police.GunfireAlert = Frame32 % (32 * 10) < 32 * 5 ? 1.f : 0.f;
+		Step();
+		for (const FYorlLocalWorld::FPed& Ped : World.Peds)
+		{
+			int32 I = 0;
+			int32 J = 0;
+			ASSERT_TRUE(City.CellOf(Ped.Position(), I, J));
+			ASSERT_FALSE(City.IsOnLot(I, J))
+			    << *Ped.Kind << (Ped.bIdle ? " idle" : "") << " on a lot at " << I << ", " << J;
+			Idle += Ped.bIdle ? 1 : 0;
+		}
+		Seen += World.Peds.Num();
+	}
+	EXPECT_GT(Seen, 32 * 90 * 10);
+	EXPECT_GT(Idle, 0);
+}
+
+TEST(YorlCityTest, AHangoutOnALotIsRefused)
+{
+	FYorlCity City = MakeBlockCity();
+	YorlRoads::LayBlocks(City);
+	const FYorlCity::FLot& Lot = City.Lots[0];
+	EXPECT_FALSE(City.AddHangout(FYorlCity::CellCentre(Lot.X, Lot.Y)));
+	EXPECT_TRUE(City.AddHangout(FYorlCity::CellCentre(2, 2)));
+	EXPECT_EQ(City.Hangouts.Num(), 1);
 }
 
 TEST_F(FLocalWorldPeopleTest, NextAlongSidewalkRunsAlongTheFirstOpenDirection)
