@@ -78,6 +78,7 @@ FYorlSnapshot FYorlLocalWorld::Step(float Dt, FVector2D Player, UYorlNet* Net, U
 	Police.Step(Dt, Player, LastPos, *Net, InGame, Peds, Traffic, Context());
 
 	ActPeople(Dt, Player, *Net, Snapshot);
+	SpreadPeople(Snapshot);
 	CopDrops.Reset();
 	Traffic.Drive(Dt, Player, Net->Wanted >= 1, Context(), Snapshot, CopDrops);
 	for (const FYorlCopDrop& Drop : CopDrops)
@@ -129,8 +130,8 @@ void FYorlLocalWorld::SpawnPeople(FVector2D Player)
 			const FVector2D Position = Scatter(Spot, 28.f);
 			int32 I = 0;
 			int32 J = 0;
-			// Nobody idles where a lot building stands.
-			if (!City->CellOf(Position, I, J) || !City->IsOnLot(I, J))
+			// Nobody idles where a lot building stands, or on someone else.
+			if ((!City->CellOf(Position, I, J) || !City->IsOnLot(I, J)) && FYorlCrowd::IsFree(Peds, Position))
 			{
 				AddPed("civilian", Position).bIdle = true;
 			}
@@ -189,21 +190,39 @@ void FYorlLocalWorld::StepBeasts(float Dt, FVector2D Player)
 	for (int32 Try = 0; Try < 30; ++Try)
 	{
 		const FVector2D Spot = Context().PointAround(Player, 700.f, 1300.f);
-		int32 I = 0;
-		int32 J = 0;
-		if (!City->CellOf(Spot, I, J) || !YorlTile::IsBeastGround(City->CodeAt(I, J)))
+		if (!IsOpenGround(Spot))
 		{
 			continue;
 		}
 		const int32 Members = Row == &FBeast::Table[0] ? 3 : 1;
 		for (int32 Member = 0; Member < Members; ++Member)
 		{
-			FPed& Ped = AddPed(Row->Kind, Scatter(Spot, 60.f));
+			// A member scattered off the open ground stays on the spot; the crowd spreads it.
+			const FVector2D Scattered = Scatter(Spot, 60.f);
+			FPed& Ped = AddPed(Row->Kind, IsOpenGround(Scattered) ? Scattered : Spot);
 			Ped.Speed = Row->Speed;
 			Ped.bHostile = Row->bHostile;
 			Ped.AttackTimer = 1.f;
 		}
 		return;
+	}
+}
+
+bool FYorlLocalWorld::IsOpenGround(FVector2D Point) const
+{
+	int32 I = 0;
+	int32 J = 0;
+	return City->CellOf(Point, I, J) && YorlTile::IsBeastGround(City->CodeAt(I, J)) && !City->IsUnderBuilding(I, J);
+}
+
+void FYorlLocalWorld::SpreadPeople(FYorlSnapshot& Snapshot)
+{
+	Crowd.Spread(Peds, *City);
+	// The snapshot holds one entry per person, in the same order.
+	for (int32 Index = 0; Index < Peds.Num(); ++Index)
+	{
+		Snapshot.Npcs[Index].X = static_cast<float>(Peds[Index].X);
+		Snapshot.Npcs[Index].Y = static_cast<float>(Peds[Index].Y);
 	}
 }
 

@@ -3,6 +3,7 @@
 #include "Backend/YorlSnapshot.h"
 #include "CoreMinimal.h"
 #include "YorlBeast.h"
+#include "YorlCrowd.h"
 #include "YorlPed.h"
 #include "YorlPolice.h"
 #include "YorlTraffic.h"
@@ -95,6 +96,8 @@ private:
 	void SpawnPeople(FVector2D Player);
 	void StepBeasts(float Dt, FVector2D Player);
 	void ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorlSnapshot& Snapshot);
+	// Spreads the crowd and moves the people's snapshot entries with them.
+	void SpreadPeople(FYorlSnapshot& Snapshot);
 	void FlyShots(float Dt, FYorlSnapshot& Snapshot);
 	void Regenerate(float Dt, UYorlNet& Net);
 	void HurtPlayer(UYorlNet& Net, int32 Damage);
@@ -104,6 +107,10 @@ private:
 	void SetUpMission(UYorlGame& Playing);
 	FPed& SpawnMissionNpc(const FString& Kind, FVector2D Position, bool bListed, bool bHostile, UYorlGame& Playing);
 
+	// An open cell for a beast: beast ground in the grid that no building covers.
+	bool IsOpenGround(FVector2D Point) const;
+
+	FYorlCrowd Crowd;
 	// Where cruisers let their cops out during the drive, kept between steps so that it allocates nothing.
 	TArray<FYorlCopDrop> CopDrops;
 };

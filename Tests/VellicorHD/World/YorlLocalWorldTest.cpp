@@ -178,7 +178,8 @@ TEST_F(FLocalWorldPeopleTest, IdlePeopleStandAtHangoutsInReachAndNeverWalk)
 	const FVector2D Far = Middle + FVector2D(-1400.0, 0.0);
 	Park.Hangouts = {Near, InReach, Far};
 	UseCity(Park, Middle, true);
-	StepFor(120.f);
+	// Seven fit round the spot a body's width apart, though later ones take a few tries to find room.
+	StepFor(300.f);
 	ASSERT_FALSE(World.Peds.IsEmpty());
 	EXPECT_EQ(World.Peds.Num(), 7);
 	TArray<FVector2D> Before;
@@ -369,6 +370,44 @@ TEST_F(FLocalWorldPeopleTest, HitCivilianTurnsBackAndStartledBeastsFlee)
 	EXPECT_EQ(FindPed(GuardId), nullptr);
 	EXPECT_EQ(Net->Wanted, 0);
 	EXPECT_GE(Game->Cash, 5);
+}
+
+// A wild valley whose ring round the player is mostly built over: beasts come only on the open cells between.
+TEST_F(FLocalWorldPeopleTest, BeastsSpawnOnOpenGroundNeverInABuilding)
+{
+	FYorlCity Valley = GrassCity("lostvalley");
+	for (int32 Block = 0; Block < 10; ++Block)
+	{
+		for (int32 Row = 0; Row < 10; ++Row)
+		{
+			FYorlBuilding Hall;
+			Hall.X = Block * 320.f;
+			Hall.Y = Row * 320.f;
+			Hall.W = Hall.H = 288.f;
+			Valley.Buildings.Add(Hall);
+		}
+	}
+	YorlRoads::Straighten(Valley);
+	UseCity(std::move(Valley), Middle);
+	std::set<int64> Known;
+	for (int32 Frame32 = 0; Frame32 < 32 * 60; ++Frame32)
+	{
+		Step();
+		for (FYorlLocalWorld::FPed& Ped : World.Peds)
+		{
+			if (!Known.insert(Ped.Id).second)
+			{
+				continue;
+			}
+			int32 I = 0;
+			int32 J = 0;
+			ASSERT_TRUE(City.CellOf(Ped.Position(), I, J));
+			EXPECT_FALSE(City.IsUnderBuilding(I, J)) << *Ped.Kind << " born in a building at " << I << ", " << J;
+		}
+		// Beasts that wander off make room for more.
+		World.Peds.Reset();
+	}
+	EXPECT_GT(Known.size(), 20u);
 }
 
 TEST_F(FLocalWorldPeopleTest, BeastsSpawnInTheWildMapsOnly)

@@ -309,6 +309,40 @@ TEST_F(FPoliceTest, CopsNeverOutnumberTheCap)
 	EXPECT_EQ(CountKind("cop"), FYorlPolice::MaxCops);
 }
 
+// Six cops give chase from one side and close in on a player who sprints off and stops: they end side by side, a
+// body's width apart, at one star (closing in) and at two (keeping off to shoot).
+TEST_F(FPoliceTest, CopsChasingThePlayerKeepABodysWidthApart)
+{
+	for (const int32 Level : {1, 2})
+	{
+		UseCity(OpenCountry(), Middle);
+		BeWanted(Level, Level == 1 ? 1.f : 5.f);
+		for (int32 Index = 0; Index < FYorlPolice::MaxCops; ++Index)
+		{
+			AddPed("cop", Middle + FVector2D(-400.0, 3.0 * Index), 80.f).bHostile = true;
+		}
+		for (int32 Frame32 = 0; Frame32 < 32 * 12; ++Frame32)
+		{
+			Player.X += Frame32 < 32 * 4 ? 300.0 * Frame : 0.0;
+			Net->Hp = Net->MaxHp;
+			World.Police.BustTimer = 0.f;
+			Step();
+		}
+		ASSERT_EQ(CountKind("cop"), FYorlPolice::MaxCops);
+		for (const FYorlLocalWorld::FPed& A : World.Peds)
+		{
+			for (const FYorlLocalWorld::FPed& B : World.Peds)
+			{
+				if (A.Id < B.Id)
+				{
+					EXPECT_GE(FVector2D::Distance(A.Position(), B.Position()), 0.95 * FYorlCrowd::BodyWidth)
+					    << "level " << Level << ": cops " << A.Id << " and " << B.Id;
+				}
+			}
+		}
+	}
+}
+
 TEST_F(FPoliceTest, RespawnEndsTheChase)
 {
 	UseCity(OpenCountry(), Middle);
