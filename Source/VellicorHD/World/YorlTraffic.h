@@ -6,7 +6,8 @@
 #include "YorlWorldContext.h"
 
 // One car, traffic or police (a plain record, copied by value). X and Y lie on the line of cell centres it drives
-// along; the lane offset puts it on its side of the road.
+// along, the cell row or column of its lane; the lane offset puts its body in the middle of its half of the road,
+// the half on its left (the side of (-DirY, DirX)), whatever row it was placed on.
 struct FYorlCar
 {
 	int64 Id = 0;
@@ -51,6 +52,9 @@ class FYorlTraffic
 {
 public:
 	static const char* const CarModels[8];
+	// A car's body, map units: 3.4 m long, 1.8 m wide, centred on its place.
+	static constexpr double CarLength = 54.4;
+	static constexpr double CarWidth = 28.8;
 	// The traffic spawn tops cars up to this many; cruisers turned into traffic may take it beyond.
 	static constexpr int32 MaxTraffic = 9;
 
@@ -86,19 +90,31 @@ public:
 private:
 	// The wanted speed of a car before gaps and signals, counting the time its cops are out.
 	static float WantedSpeed(FYorlCar& Car, bool bChasing, float Dt, FVector2D Player);
-	// The free road ahead of car Index: to the player or the nearest car in its lane, NoGap when none.
+	// The free road ahead of car Index, from its front bumper: to the player or the nearest body in its lane (one
+	// that would touch it side by side), NoGap when none.
 	double GapAhead(int32 Index, FVector2D Player) const;
-	// The room left before the stop line of a junction ahead that the car must not enter now, NoGap when none.
+	// Car, CarToLine from the line of a car crossing its way, reaches the crossing before that car does, or the
+	// crossing car is no hindrance (standing, far off, past); places are those at the start of the drive.
+	static bool GoesFirst(const FYorlCar& Car, const FYorlCar& Crossing, double CarToLine, FVector2D Place,
+	                      FVector2D CrossingPlace);
+	// The room left from the car's front to the stop line of a junction ahead that it must not enter now, NoGap
+	// when none.
 	double StopLineGap(const FYorlCar& Car, const FYorlCity& City, double Now) const;
+	// The room left from the car's front to the cell where it must turn off, while a car crossing its way is near
+	// that cell; NoGap when the way is clear or the road goes on.
+	double YieldGap(int32 Index, const FYorlCity& City) const;
 	static void ChangeSpeed(FYorlCar& Car, float Wanted, double Gap, bool bChasing, float Dt);
 	// Moves the car along its heading, choosing its way when it passes the middle of a cell.
-	static void Move(FYorlCar& Car, bool bChasing, FVector2D Player, float Dt, const FYorlWorldContext& Context);
-	static void ChooseWay(FYorlCar& Car, bool bChasing, FVector2D Player, FVector2D Moved,
-	                      const FYorlWorldContext& Context);
-	static void DriftToLane(FYorlCar& Car, float Dt);
+	void Move(int32 Index, bool bChasing, FVector2D Player, float Dt, const FYorlWorldContext& Context);
+	void ChooseWay(int32 Index, bool bChasing, FVector2D Player, FVector2D Moved, const FYorlWorldContext& Context);
+	// Moves the lane offset toward the middle of the car's half of the road.
+	void DriftToLane(int32 Index, float Dt, const FYorlCity& City);
+	// The body of car Index, heading along x or along y, would touch no other at Place.
+	bool HasRoom(int32 Index, FVector2D Place, bool bAlongX) const;
 	static FYorlCarSnap SnapOf(const FYorlCar& Car, bool bChasing);
 
-	// The slot of JunctionTraffic a car counts in: its junction and whether it heads along x; -1 outside any.
+	// The slot of JunctionTraffic a car counts in: the junction its body is in and whether it heads along x; -1
+	// outside any.
 	static int32 JunctionSlotOf(const FYorlCar& Car, const FYorlCity& City);
 	// Fills CarPlaces, CarGrid, CarSlots and JunctionTraffic from the cars as they stand.
 	void IndexCars(const FYorlCity& City);

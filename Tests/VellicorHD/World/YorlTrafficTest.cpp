@@ -23,6 +23,17 @@ FYorlCity CrossCity()
 	return City;
 }
 
+// A road two cells wide, rows 1 and 2, running the whole width.
+FYorlCity TwoCellRoad()
+{
+	return MakeCity("zaziroradoz", {
+	                                   "............................................................",
+	                                   "############################################################",
+	                                   "############################################################",
+	                                   "............................................................",
+	                               });
+}
+
 FYorlCity DeadEndCity()
 {
 	return MakeCity("zaziroradoz", {
@@ -35,8 +46,9 @@ FYorlCity DeadEndCity()
 // With phase 0 the junction is green along x for t mod 20 below 8 and red from 10 on.
 constexpr double GreenAlongX = 1000.0;
 constexpr double RedAlongX = 1010.0;
-// The stop line of a car driving +x toward the junction: 4 before its near edge at x = 640.
-constexpr double StopLine = 636.0;
+// Where a car driving +x toward the junction halts: its front at most 4 before the junction's near edge at
+// x = 640, its middle half a body further back.
+constexpr double StopLine = 636.0 - FYorlTraffic::CarLength / 2.0;
 } // namespace
 
 using FTrafficTest = FLocalWorldTest;
@@ -56,6 +68,54 @@ TEST_F(FTrafficTest, CarStopsBeforeARedJunctionAndGoesOnGreen)
 	StepFor(3.f);
 	EXPECT_GT(World.Traffic.Cars[0].X, 760.0);
 	EXPECT_EQ(World.Traffic.Cars[0].DirX, 1);
+}
+
+// Two cars meet on a two-cell road, each placed on the other's half: each moves over to its own half by its
+// heading (+x keeps to row 2, -x to row 1), they pass without slowing, and their bodies never touch.
+TEST_F(FTrafficTest, OncomingCarsOnATwoCellRoadKeepToTheirHalvesAndPass)
+{
+	UseCity(TwoCellRoad(), FVector2D(960.0, 1000.0));
+	AddCar(TileCentre(5, 1), 1, 0, 100.f);
+	AddCar(TileCentre(40, 2), -1, 0, 100.f);
+	float Slowest = 100.f;
+	for (int32 Frame32 = 0; Frame32 < 32 * 8; ++Frame32)
+	{
+		Step();
+		const FVector2D East = World.Traffic.Cars[0].Place();
+		const FVector2D West = World.Traffic.Cars[1].Place();
+		Slowest = std::min({Slowest, World.Traffic.Cars[0].Speed, World.Traffic.Cars[1].Speed});
+		if (std::abs(East.X - West.X) < FYorlTraffic::CarLength)
+		{
+			ASSERT_GE(std::abs(East.Y - West.Y), FYorlTraffic::CarWidth) << "bodies touch at x " << East.X;
+		}
+	}
+	EXPECT_GT(World.Traffic.Cars[0].X, World.Traffic.Cars[1].X + 400.0);
+	EXPECT_GE(Slowest, 80.f);
+	EXPECT_NEAR(World.Traffic.Cars[0].Place().Y, TileCentre(0, 2).Y, 1e-6);
+	EXPECT_NEAR(World.Traffic.Cars[1].Place().Y, TileCentre(0, 1).Y, 1e-6);
+}
+
+// Three cars queue at a red light: the first halts with its front at most 4 before the junction, the others a
+// bumper's breadth behind, no body reaching into another.
+TEST_F(FTrafficTest, QueuedCarsHaltBodyToBodyBehindTheStopLine)
+{
+	UseCity(CrossCity(), FVector2D(656.0, 1000.0));
+	FPlatformTime::SetVirtualSeconds(RedAlongX);
+	for (const int32 Column : {9, 5, 1})
+	{
+		AddCar(TileCentre(Column, 5), 1, 0, 100.f);
+	}
+	StepFor(8.f);
+	const TArray<FYorlLocalWorld::FCar>& Cars = World.Traffic.Cars;
+	EXPECT_LE(Cars[0].X, StopLine);
+	EXPECT_GT(Cars[0].X, StopLine - 2.0);
+	for (int32 Index = 1; Index < Cars.Num(); ++Index)
+	{
+		EXPECT_EQ(Cars[Index].Speed, 0.f);
+		const double Apart = Cars[Index - 1].X - Cars[Index].X;
+		EXPECT_GE(Apart, FYorlTraffic::CarLength) << "car " << Index;
+		EXPECT_LE(Apart, FYorlTraffic::CarLength + 8.0) << "car " << Index;
+	}
 }
 
 TEST_F(FTrafficTest, CarStopsOnAmberToo)
