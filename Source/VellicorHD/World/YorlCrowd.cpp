@@ -9,8 +9,10 @@ namespace
 {
 // Relaxation passes a frame: a crowd pressing on one point needs a few to settle.
 constexpr int32 SpreadPasses = 3;
-// Positions move a little within a pass, so neighbours are looked up this far beyond a body's width.
-constexpr double SearchReach = 2.0 * FYorlCrowd::BodyWidth;
+// Positions move a little within a pass, so neighbours are looked up this far from a person.
+constexpr double SearchReach = 1.5 * FYorlCrowd::BodyWidth;
+// Cells of the grid, map units: two bodies wide, so that a look-up visits few people beyond the neighbours.
+constexpr double GridCell = 2.0 * FYorlCrowd::BodyWidth;
 
 // Ground a push may move a person onto from From: a walkway from a walkway; otherwise ground that is no water,
 // lot, building or road (road only from road), in the city.
@@ -48,14 +50,16 @@ bool FYorlCrowd::IsFree(const TArray<FYorlPed>& Peds, FVector2D Point)
 
 void FYorlCrowd::Spread(TArray<FYorlPed>& Peds, const FYorlCity& City)
 {
-	for (int32 Pass = 0; Pass < SpreadPasses; ++Pass)
+	bool bPushed = true;
+	for (int32 Pass = 0; Pass < SpreadPasses && bPushed; ++Pass)
 	{
+		bPushed = false;
 		Points.Reset();
 		for (const FYorlPed& Ped : Peds)
 		{
 			Points.Add(Ped.Position());
 		}
-		Grid.Build(Points, SearchReach);
+		Grid.Build(Points, GridCell);
 		for (int32 Index = 0; Index < Peds.Num(); ++Index)
 		{
 			const FVector2D Reach(SearchReach, SearchReach);
@@ -64,20 +68,20 @@ void FYorlCrowd::Spread(TArray<FYorlPed>& Peds, const FYorlCity& City)
 			                  {
 				                  if (Other > Index)
 				                  {
-					                  Separate(Peds[Index], Peds[Other], Index + Other, City);
+					                  bPushed = Separate(Peds[Index], Peds[Other], Index + Other, City) || bPushed;
 				                  }
 			                  });
 		}
 	}
 }
 
-void FYorlCrowd::Separate(FYorlPed& A, FYorlPed& B, int32 Salt, const FYorlCity& City)
+bool FYorlCrowd::Separate(FYorlPed& A, FYorlPed& B, int32 Salt, const FYorlCity& City)
 {
 	const FVector2D Offset = B.Position() - A.Position();
 	const double DistanceSquared = Offset.SizeSquared();
 	if (DistanceSquared >= BodyWidth * BodyWidth || (A.bIdle && B.bIdle))
 	{
-		return;
+		return false;
 	}
 	const double Distance = std::sqrt(DistanceSquared);
 	// Two on one spot part along a direction of their own, the same in every run.
@@ -86,6 +90,7 @@ void FYorlCrowd::Separate(FYorlPed& A, FYorlPed& B, int32 Salt, const FYorlCity&
 	const double ShareOfA = A.bIdle ? 0.0 : (B.bIdle ? 1.0 : 0.5);
 	Push(A, Apart * (-Overlap * ShareOfA), City);
 	Push(B, Apart * (Overlap * (1.0 - ShareOfA)), City);
+	return true;
 }
 
 void FYorlCrowd::Push(FYorlPed& Ped, FVector2D By, const FYorlCity& City)

@@ -11,8 +11,9 @@ struct FYorlCity;
 // player, a gang on a door) stands side by side instead of on one spot. Owned by value by FYorlLocalWorld and run
 // once a frame after the people have moved.
 //
-// Costs: a few relaxation passes, each a grid of the people's positions and a look at the neighbours of each, so
-// linear in the people; the grid's storage is kept between frames.
+// Costs: up to three relaxation passes, fewer once one finds nobody to push, each a grid of the people's
+// positions and a look at the neighbours of each, so linear in the people; the grid's storage is kept between
+// frames.
 class FYorlCrowd
 {
 public:
@@ -28,8 +29,8 @@ public:
 	static bool IsFree(const TArray<FYorlPed>& Peds, FVector2D Point);
 
 private:
-	// Pushes A and B apart, as far as the ground lets them.
-	static void Separate(FYorlPed& A, FYorlPed& B, int32 Salt, const FYorlCity& City);
+	// Pushes A and B apart, as far as the ground lets them; false when they stood apart already.
+	static bool Separate(FYorlPed& A, FYorlPed& B, int32 Salt, const FYorlCity& City);
 	static void Push(FYorlPed& Ped, FVector2D By, const FYorlCity& City);
 
 	TArray<FVector2D> Points;
