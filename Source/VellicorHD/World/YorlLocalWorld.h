@@ -14,7 +14,9 @@ class UYorlGame;
 class UYorlNet;
 
 // The simulation of the world around the player: walkers, idle people at hangouts, gang members, beasts, mission
-// characters and the shots they fire, with the traffic (FYorlTraffic) and the police (FYorlPolice) it composes.
+// characters and the shots they fire, with the traffic (FYorlTraffic), the police (FYorlPolice) and the crowd
+// spacing (FYorlCrowd) it composes; those get the people, the traffic and a FYorlWorldContext from it and know
+// nothing of it, so the includes run one way: local world > police > traffic > context > city.
 // Plain logic on the city, the backend client (the player's health and wanted level) and the game state; owned
 // by value by the level's world director, reset once per level and stepped every frame. Positions are map units
 // (a tile is 32), times seconds.
