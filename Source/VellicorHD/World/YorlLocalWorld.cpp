@@ -19,6 +19,33 @@ constexpr float BeastInterval = 1.2f;
 constexpr int32 MaxBeasts = 12;
 constexpr float RespawnDelay = 5.f;
 
+// Fighting: the range within which the hostile engage the player (a rex, another beast, a person), the share of
+// their speed at which they close in, and how near they come (a cop arresting, anyone shooting).
+constexpr double RexAggroRange = 650.0;
+constexpr double BeastAggroRange = 450.0;
+constexpr double PersonAggroRange = 700.0;
+constexpr float BeastChargeShare = 1.5f;
+constexpr float FighterChargeShare = 1.6f;
+constexpr double ArrestKeepOff = 24.0;
+constexpr double FireKeepOff = 160.0;
+// Shooting: range, seconds between shots (a cop, anyone else), tracer speed and life, seconds of the poses.
+constexpr double FireRange = 520.0;
+constexpr float CopFireInterval = 2.2f;
+constexpr float FireInterval = 1.8f;
+constexpr double ShotSpeed = 900.0;
+constexpr float ShotLife = 0.6f;
+constexpr float FirePoseTime = 0.15f;
+constexpr float BitePoseTime = 0.25f;
+// Civilians: flee within FleeRange while shots ring out, at FleeSpeed; stand startled for StartleTime within
+// StartleRange.
+constexpr double FleeRange = 750.0;
+constexpr double FleeSpeed = 140.0;
+constexpr double StartleRange = 85.0;
+constexpr float StartleTime = 1.5f;
+// Wandering: a walker within ArrivedRange of its target picks the next; a beast roams up to BeastRoam / 2 off.
+constexpr double ArrivedRange = 8.0;
+constexpr float BeastRoam = 320.f;
+
 void StepToward(FYorlPed& Ped, FVector2D Goal, float Distance)
 {
 	const FVector2D Step = (Goal - Ped.Position()).GetSafeNormal() * Distance;
@@ -246,66 +273,28 @@ void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorl
 	// Shots and new targets may be drawn while walking the list, but nobody is added or removed.
 	for (FPed& Ped : Peds)
 	{
-		const FVector2D Start(Ped.X, Ped.Y);
-		const double Distance = FVector2D::Distance(Start, Player);
+		const double Distance = FVector2D::Distance(Ped.Position(), Player);
 		const FBeast* Beast = FBeast::Of(Ped.Kind);
-		const bool bCop = Ped.IsCop();
 		const bool bCivilian = Ped.Kind == "civilian";
-		const double AggroRange = Beast ? (Beast->IsRex() ? 650.0 : 450.0) : 700.0;
+		const double AggroRange = Beast ? (Beast->IsRex() ? RexAggroRange : BeastAggroRange) : PersonAggroRange;
 		const bool bEngaged = Ped.bHostile && Distance < AggroRange && !Net.bDown;
+		const bool bHoldsFire = Ped.IsCop() && bCopsHoldFire;
 
 		if (bEngaged && Beast)
 		{
-			if (0.8 * Beast->Range < Distance)
-			{
-				StepToward(Ped, Player, Ped.Speed * 1.5f * Dt);
-			}
-			Ped.AttackTimer -= Dt;
-			if (Ped.AttackTimer <= 0.f && Distance < Beast->Range)
-			{
-				Ped.AttackTimer = Beast->Interval;
-				Ped.PoseTimer = 0.25f;
-				HurtPlayer(Net, static_cast<int32>(Beast->Damage));
-			}
+			Maul(Ped, *Beast, Distance, Dt, Player, Net);
 		}
 		else if (bEngaged)
 		{
-			const bool bHoldsFire = bCop && bCopsHoldFire;
-			const double KeepOff = bHoldsFire ? 24.0 : 160.0;
-			if (KeepOff < Distance)
-			{
-				StepToward(Ped, Player, Ped.Speed * 1.6f * Dt);
-			}
-			Ped.AttackTimer -= Dt;
-			if (!bHoldsFire && Ped.AttackTimer <= 0.f && Distance < 520.0)
-			{
-				Ped.AttackTimer = bCop ? 2.2f : 1.8f;
-				const FVector2D Velocity = (Player - FVector2D(Ped.X, Ped.Y)).GetSafeNormal() * 900.0;
-				Shots.Add(FShot{Ped.X, Ped.Y, Velocity.X, Velocity.Y, 0.6f});
-				Ped.PoseTimer = 0.15f;
-				const float Closeness = static_cast<float>(std::clamp(Distance / 520.0, 0.0, 1.0));
-				if (Draw() < 0.5f - 0.35f * Closeness)
-				{
-					HurtPlayer(Net, Ped.Kind == "guard" ? 9 : (bCop ? 7 : 6));
-				}
-			}
+			Fight(Ped, bHoldsFire, Distance, Dt, Player, Net);
 		}
-		else if (bCivilian && Distance < 750.0 && Police.GunfireAlert > 0.f)
+		else if (bCivilian && Distance < FleeRange && Police.GunfireAlert > 0.f)
 		{
-			const FVector2D Fled = Start + (Start - Player).GetSafeNormal() * (140.0 * Dt);
-			int32 I = 0;
-			int32 J = 0;
-			if (City->CellOf(Fled, I, J) && YorlTile::IsFleeGround(City->CodeAt(I, J)) && !City->IsOnLot(I, J))
-			{
-				Ped.X = Fled.X;
-				Ped.Y = Fled.Y;
-			}
-			Ped.TargetX = Ped.X;
-			Ped.TargetY = Ped.Y;
+			Flee(Ped, Dt, Player);
 		}
-		else if (bCivilian && Distance < 85.0)
+		else if (bCivilian && Distance < StartleRange)
 		{
-			Ped.ScareTimer = 1.5f;
+			Ped.ScareTimer = StartleTime;
 		}
 		else if (bCivilian && Ped.ScareTimer > 0.f)
 		{
@@ -313,39 +302,103 @@ void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorl
 		}
 		else if (!Ped.bIdle)
 		{
-			const FVector2D Target(Ped.TargetX, Ped.TargetY);
-			if (FVector2D::DistSquared(Start, Target) < 8.0 * 8.0)
-			{
-				const FVector2D Next = Beast ? Scatter(Start, 320.f) : Context().NextAlongSidewalk(Start);
-				Ped.TargetX = Next.X;
-				Ped.TargetY = Next.Y;
-			}
-			else
-			{
-				StepToward(Ped, Target, Ped.Speed * Dt);
-			}
+			Wander(Ped, Beast != nullptr, Dt);
 		}
 
-		FYorlNpcSnap& Entry = Snapshot.Npcs[Snapshot.Npcs.Add(FYorlNpcSnap())];
-		Entry.Id = Ped.Id;
-		Entry.Kind = Ped.Kind;
-		Entry.X = static_cast<float>(Ped.X);
-		Entry.Y = static_cast<float>(Ped.Y);
-		Entry.Hp = static_cast<int32>(Ped.Hp);
-		if (Ped.PoseTimer > 0.f)
-		{
-			Entry.State = "fire";
-		}
-		else if (bEngaged && !bCivilian && !(bCop && bCopsHoldFire))
-		{
-			Entry.State = "aim";
-		}
-		else if (Ped.ScareTimer > 0.f)
-		{
-			Entry.State = "look";
-		}
+		Snapshot.Npcs.Add(SnapOf(Ped, bEngaged && !bCivilian && !bHoldsFire));
 		Ped.PoseTimer = std::max(Ped.PoseTimer - Dt, 0.f);
 	}
+}
+
+void FYorlLocalWorld::Maul(FPed& Ped, const FBeast& Beast, double Distance, float Dt, FVector2D Player, UYorlNet& Net)
+{
+	if (0.8 * Beast.Range < Distance)
+	{
+		StepToward(Ped, Player, Ped.Speed * BeastChargeShare * Dt);
+	}
+	Ped.AttackTimer -= Dt;
+	if (Ped.AttackTimer <= 0.f && Distance < Beast.Range)
+	{
+		Ped.AttackTimer = Beast.Interval;
+		Ped.PoseTimer = BitePoseTime;
+		HurtPlayer(Net, static_cast<int32>(Beast.Damage));
+	}
+}
+
+void FYorlLocalWorld::Fight(FPed& Ped, bool bHoldsFire, double Distance, float Dt, FVector2D Player, UYorlNet& Net)
+{
+	const double KeepOff = bHoldsFire ? ArrestKeepOff : FireKeepOff;
+	if (KeepOff < Distance)
+	{
+		StepToward(Ped, Player, Ped.Speed * FighterChargeShare * Dt);
+	}
+	Ped.AttackTimer -= Dt;
+	if (bHoldsFire || Ped.AttackTimer > 0.f || Distance >= FireRange)
+	{
+		return;
+	}
+	const bool bCop = Ped.IsCop();
+	Ped.AttackTimer = bCop ? CopFireInterval : FireInterval;
+	const FVector2D Velocity = (Player - Ped.Position()).GetSafeNormal() * ShotSpeed;
+	Shots.Add(FShot{Ped.X, Ped.Y, Velocity.X, Velocity.Y, ShotLife});
+	Ped.PoseTimer = FirePoseTime;
+	const float Closeness = static_cast<float>(std::clamp(Distance / FireRange, 0.0, 1.0));
+	if (Draw() < 0.5f - 0.35f * Closeness)
+	{
+		HurtPlayer(Net, Ped.Kind == "guard" ? 9 : (bCop ? 7 : 6));
+	}
+}
+
+void FYorlLocalWorld::Flee(FPed& Ped, float Dt, FVector2D Player)
+{
+	const FVector2D Start = Ped.Position();
+	const FVector2D Fled = Start + (Start - Player).GetSafeNormal() * (FleeSpeed * Dt);
+	int32 I = 0;
+	int32 J = 0;
+	if (City->CellOf(Fled, I, J) && YorlTile::IsFleeGround(City->CodeAt(I, J)) && !City->IsOnLot(I, J))
+	{
+		Ped.X = Fled.X;
+		Ped.Y = Fled.Y;
+	}
+	Ped.TargetX = Ped.X;
+	Ped.TargetY = Ped.Y;
+}
+
+void FYorlLocalWorld::Wander(FPed& Ped, bool bBeast, float Dt)
+{
+	const FVector2D Start = Ped.Position();
+	const FVector2D Target(Ped.TargetX, Ped.TargetY);
+	if (FVector2D::DistSquared(Start, Target) >= ArrivedRange * ArrivedRange)
+	{
+		StepToward(Ped, Target, Ped.Speed * Dt);
+		return;
+	}
+	const FVector2D Next = bBeast ? Scatter(Start, BeastRoam) : Context().NextAlongSidewalk(Start);
+	Ped.TargetX = Next.X;
+	Ped.TargetY = Next.Y;
+}
+
+FYorlNpcSnap FYorlLocalWorld::SnapOf(const FPed& Ped, bool bAims)
+{
+	FYorlNpcSnap Entry;
+	Entry.Id = Ped.Id;
+	Entry.Kind = Ped.Kind;
+	Entry.X = static_cast<float>(Ped.X);
+	Entry.Y = static_cast<float>(Ped.Y);
+	Entry.Hp = static_cast<int32>(Ped.Hp);
+	if (Ped.PoseTimer > 0.f)
+	{
+		Entry.State = "fire";
+	}
+	else if (bAims)
+	{
+		Entry.State = "aim";
+	}
+	else if (Ped.ScareTimer > 0.f)
+	{
+		Entry.State = "look";
+	}
+	return Entry;
 }
 
 void FYorlLocalWorld::FlyShots(float Dt, FYorlSnapshot& Snapshot)

@@ -97,7 +97,14 @@ private:
 	void CullPeople(FVector2D Player);
 	void SpawnPeople(FVector2D Player);
 	void StepBeasts(float Dt, FVector2D Player);
+	// Every person acts (a hostile one in range mauls or fights, a civilian flees or startles, the rest walk) and
+	// is written to the snapshot.
 	void ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorlSnapshot& Snapshot);
+	void Maul(FPed& Ped, const FBeast& Beast, double Distance, float Dt, FVector2D Player, UYorlNet& Net);
+	void Fight(FPed& Ped, bool bHoldsFire, double Distance, float Dt, FVector2D Player, UYorlNet& Net);
+	void Flee(FPed& Ped, float Dt, FVector2D Player);
+	void Wander(FPed& Ped, bool bBeast, float Dt);
+	static FYorlNpcSnap SnapOf(const FPed& Ped, bool bAims);
 	// Spreads the crowd and moves the people's snapshot entries with them.
 	void SpreadPeople(FYorlSnapshot& Snapshot);
 	void FlyShots(float Dt, FYorlSnapshot& Snapshot);
