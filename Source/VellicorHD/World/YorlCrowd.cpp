@@ -9,8 +9,9 @@ namespace
 {
 // Relaxation passes a frame: a crowd pressing on one point needs a few to settle.
 constexpr int32 SpreadPasses = 3;
-// Positions move a little within a pass, so neighbours are looked up this far from a person.
-constexpr double SearchReach = 1.5 * FYorlCrowd::BodyWidth;
+// The grid holds the positions before the first pass and the passes push people by up to half a body each, so
+// neighbours are looked up this far from where a person stood.
+constexpr double SearchReach = (1.0 + 0.5 * SpreadPasses) * FYorlCrowd::BodyWidth;
 // Cells of the grid, map units: two bodies wide, so that a look-up visits few people beyond the neighbours.
 constexpr double GridCell = 2.0 * FYorlCrowd::BodyWidth;
 
@@ -50,16 +51,16 @@ bool FYorlCrowd::IsFree(const TArray<FYorlPed>& Peds, FVector2D Point)
 
 void FYorlCrowd::Spread(TArray<FYorlPed>& Peds, const FYorlCity& City)
 {
+	Points.Reset();
+	for (const FYorlPed& Ped : Peds)
+	{
+		Points.Add(Ped.Position());
+	}
+	Grid.Build(Points, GridCell);
 	bool bPushed = true;
 	for (int32 Pass = 0; Pass < SpreadPasses && bPushed; ++Pass)
 	{
 		bPushed = false;
-		Points.Reset();
-		for (const FYorlPed& Ped : Peds)
-		{
-			Points.Add(Ped.Position());
-		}
-		Grid.Build(Points, GridCell);
 		for (int32 Index = 0; Index < Peds.Num(); ++Index)
 		{
 			const FVector2D Reach(SearchReach, SearchReach);

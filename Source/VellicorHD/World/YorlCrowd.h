@@ -11,9 +11,9 @@ struct FYorlCity;
 // player, a gang on a door) stands side by side instead of on one spot. Owned by value by FYorlLocalWorld and run
 // once a frame after the people have moved.
 //
-// Costs: up to three relaxation passes, fewer once one finds nobody to push, each a grid of the people's
-// positions and a look at the neighbours of each, so linear in the people; the grid's storage is kept between
-// frames.
+// Costs: one grid of the people's positions, then up to three relaxation passes over it (fewer once one finds
+// nobody to push), each a look at the neighbours of everyone, so linear in the people; the grid's storage is kept
+// between frames.
 class FYorlCrowd
 {
 public:
