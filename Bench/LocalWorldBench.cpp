@@ -37,7 +37,7 @@ FYorlLocalWorld MakeWorld(const FYorlCity& City, int32 People, int32 CarCount)
 		Ped.Y = At.Y;
 		Ped.TargetX = Target.X;
 		Ped.TargetY = Target.Y;
-		Ped.Hp = FYorlLocalWorld::HpOf(Ped.Kind);
+		Ped.Hp = FYorlPed::HpOf(Ped.Kind);
 		Ped.Speed = 45.f;
 	}
 	for (int32 Index = 0; Index < CarCount; ++Index)
@@ -49,9 +49,9 @@ FYorlLocalWorld MakeWorld(const FYorlCity& City, int32 People, int32 CarCount)
 		const bool bAlongX = Index % 2 == 0;
 		const double Road = (std::floor(Player.X / (14 * 32.0)) + Block) * 14 * 32.0 + 16.0;
 		const double Along = Player.X - 1000.0 + Slot * 2000.0 / Slots;
-		FYorlLocalWorld::FCar& Car = World.Cars[World.Cars.Add(FYorlLocalWorld::FCar())];
+		FYorlLocalWorld::FCar& Car = World.Traffic.Cars[World.Traffic.Cars.Add(FYorlLocalWorld::FCar())];
 		Car.Id = World.NextId++;
-		Car.ModelId = FYorlLocalWorld::CarModels[Index % 8];
+		Car.ModelId = FYorlTraffic::CarModels[Index % 8];
 		Car.X = bAlongX ? Along : Road;
 		Car.Y = bAlongX ? Road : Along;
 		Car.DirX = bAlongX ? 1 : 0;
@@ -92,7 +92,7 @@ void LocalWorldStep(benchmark::State& State)
 	}
 	State.SetComplexityN(People);
 	State.counters["people"] = World.Peds.Num();
-	State.counters["cars"] = World.Cars.Num();
+	State.counters["cars"] = World.Traffic.Cars.Num();
 	Net->MarkAsGarbage();
 	Game->MarkAsGarbage();
 	FPlatformTime::UseRealClock();

@@ -3,10 +3,10 @@
 import base64
 import math
 
-from .cities import CITY_TABLE
-from .passes import LOT_CITIES, cover_cells
+from .cities import CITY_TABLE, rules_of
+from .passes import cover_cells
 from .spots import MIN_TARGET_CELLS, building_cover, reachable, targets_near
-from .tiles import (AUTHORED_CODES, OUTSIDE, PAVED, PLAZA, ROAD, SIDEWALK, TILE, WATER, is_drive_road, is_road)
+from .tiles import (AUTHORED_CODES, OUTSIDE, PAVED, ROAD, SIDEWALK, TILE, WATER, is_drive_road, is_road, is_walkway)
 
 WEAPON_IDS = ("fists", "shank", "pistol", "smg", "shotgun", "rifle", "drum", "lmg", "bazooka")
 TOUR = ("weapons", "heal", "market", "car_sale", "airport", "exchange", "stock_exchange", "bank")
@@ -19,7 +19,6 @@ STORY_TYPES = {
 }
 COAST = {"zaziroradoz", "florida", "oceana", "cove", "openwater", "thedeep"}
 DRY = {"vegas", "oldvegas", "vegas_outskirts", "route66"}
-BEAST_CITIES = {"lostvalley", "wildwood"}
 RESERVED_ITEM_IDS = ("story_chapter", "story_open", "intro_seen")
 RESERVED_ITEM_PREFIXES = ("team_", "aircraft_")
 SIDE = (-1, 0, 1)
@@ -59,10 +58,10 @@ def check_city(map_id, display, plan, city, after):
     check_buildings(map_id, city, after)
 
     # Walkers need sidewalks or plazas; lot cities get lots; a city is coast when its border is mostly sea.
-    walk = sum(1 for c in after.tiles if c in (SIDEWALK, PLAZA))
+    walk = sum(1 for c in after.tiles if is_walkway(c))
     land = sum(1 for c in after.tiles if c not in (WATER, OUTSIDE))
     assert walk >= land // 20, f"{map_id}: only {walk} sidewalk and plaza cells on {land} land cells"
-    if map_id in LOT_CITIES:
+    if rules_of(map_id).lot_depth:
         assert len(after.lots) >= 40, f"{map_id}: only {len(after.lots)} lots"
     else:
         assert not after.lots
@@ -76,7 +75,7 @@ def check_city(map_id, display, plan, city, after):
     spawn = (int(city["spawn"]["x"] // TILE), int(city["spawn"]["y"] // TILE))
     assert after.tiles[spawn[1] * W + spawn[0]] == SIDEWALK, f"{map_id}: the player start is not on a sidewalk"
     assert spawn not in building_cover(city)
-    if map_id in BEAST_CITIES:
+    if rules_of(map_id).beasts:
         ring = [c for y in range(H) for x in range(W)
                 if 700 <= math.dist((x * TILE, y * TILE), (city["spawn"]["x"], city["spawn"]["y"])) <= 1300
                 for c in (after.tiles[y * W + x],)]
@@ -92,7 +91,7 @@ def check_roads(map_id, plan, after):
     full = [j for j in after.junctions if j[2] - j[0] == 1 and j[3] - j[1] == 1]
     for x0, y0, x1, y1 in full:
         for cx, cy in ((x0 - 1, y0 - 1), (x1 + 1, y0 - 1), (x0 - 1, y1 + 1), (x1 + 1, y1 + 1)):
-            assert after.tiles[cy * W + cx] in (SIDEWALK, PLAZA), f"{map_id}: junction corner {(cx, cy)}"
+            assert is_walkway(after.tiles[cy * W + cx]), f"{map_id}: junction corner {(cx, cy)}"
     # Every four-way crossing of two roads one or two tiles wide, off the border, is such a junction.
     boxes = set(full) | {j for j in after.junctions if j[0] == j[2] and j[1] == j[3]}
     four_way = 0
@@ -139,7 +138,7 @@ def check_buildings(map_id, city, after):
     for b in city["buildings"]:
         for x, y in door_row(b):
             assert y < H and (x, y) not in taken, f"{map_id}: {b['title']} has no room at its door"
-            assert after.tiles[y * W + x] in (SIDEWALK, PLAZA), f"{map_id}: {b['title']} door on {(x, y)}"
+            assert is_walkway(after.tiles[y * W + x]), f"{map_id}: {b['title']} door on {(x, y)}"
         # The street in front: a sidewalk two cells below the door row, then road.
         x = b["x"] // TILE
         y = (b["y"] + b["h"]) // TILE

@@ -9,7 +9,7 @@ and landmarks only. The other eight are authored down to their plazas.
 from .buildings import (airport, bank, clinic, dealer, exchange, gunsmith, hospital, library, market,
                         property_, recipe)
 from .plan import CityPlan
-from .tiles import GRASS, MEADOW, PLAZA, SAND, WATER
+from .tiles import GRASS, MEADOW, PAVEMENT, SAND, WATER
 
 
 def grid(plan, horizontal, vertical):
@@ -299,7 +299,7 @@ def lostvalley():
          [("Ridge Track", 30, 1, 0, 159), ("Ranger Road", 56, 2, 58, 104), ("Spring Road", 106, 2, 58, 104),
           ("Canyon Track", 134, 1, 20, 150)])
     for x0, y0, x1, y1 in ((60, 66, 103, 68), (60, 92, 103, 94)):
-        p.fill(x0, y0, x1, y1, PLAZA)  # camp squares behind the lanes
+        p.fill(x0, y0, x1, y1, PAVEMENT)  # camp squares behind the lanes
     recipes = [
         recipe("ranger_camp", "Ranger Camp", "Lost Valley Ranger Station", (8, 5), "market", "Rangers",
              near=(80, 80)),
@@ -320,7 +320,7 @@ def wildwood():
     grid(p,
          [("Timber Road", 30, 2, 0, 159), ("Mill Street", 54, 2, 44, 116), ("Hollow Road", 110, 1, 10, 150)],
          [("Wildwood Way", 50, 2, 0, 143), ("Sawdust Lane", 80, 2, 24, 60), ("Creek Track", 112, 1, 24, 130)])
-    p.fill(54, 40, 78, 42, PLAZA)
+    p.fill(54, 40, 78, 42, PAVEMENT)
     recipes = [
         recipe("ranger_camp", "Ranger Camp", "Wildwood Ranger Post", (6, 4), "market", "Rangers", near=(64, 54)),
         recipe("trading_post", "Trading Post", "Pinecone Trading Post", (6, 4), "shop", "Trading Post",
@@ -372,7 +372,7 @@ def cove():
          [("Harbor Street", 46, 2, 8, 139), ("Cove Road", 70, 2, 8, 139), ("Cliff Road", 94, 3, 8, 143),
           ("Lighthouse Lane", 116, 2, 8, 139)],
          [(f"{n} Street", x, 2, 46, 124) for n, x in zip(("Anchor", "Buoy", "Gull", "Keel", "Mast", "Tern"), xs)])
-    p.fill(8, 43, 139, 44, PLAZA)  # the harbour promenade between the sidewalk and the beach
+    p.fill(8, 43, 139, 44, PAVEMENT)  # the harbour promenade between the sidewalk and the beach
     recipes = [
         airport("Cove Seaplane Base", (16, 7), at=("Lighthouse Lane", 64)),
         market("market_hall", "Cove Fish Market", near=(48, 70), size=(8, 5)),
@@ -400,7 +400,7 @@ def loophollow():
           ("Acorn Street", 46, 2, 20, 123), ("Bramble Street", 96, 2, 20, 123)],
          [("West Loop", 20, 2, 20, 121), ("East Loop", 122, 2, 20, 121), ("Chestnut Street", 46, 2, 20, 121),
           ("Hollow Cross", 72, 2, 0, 143), ("Thicket Street", 98, 2, 20, 121)])
-    p.fill(52, 50, 66, 66, PLAZA)  # the town square
+    p.fill(52, 50, 66, 66, PAVEMENT)  # the town square
     recipes = [
         airport("Loop Hollow Field", (16, 8), at=("Hollow Avenue", 126)),
         gunsmith("Loop Gun Counter", near=(32, 46)),
@@ -498,6 +498,30 @@ def thedeep():
         market("market_hall", "Deep Catch Market", near=(44, 80), size=(6, 4)),
     ]
     return build(p, recipes, (48, 79))
+
+
+class CityRules:
+    """The rules that depend on a map id, as the game's FYorlCityRules table holds them."""
+
+    def __init__(self, lot_depth=0, lot_start=0, front_lawns=False, beasts=False):
+        self.lot_depth = lot_depth  # cells from the road to the back of a lot; 0: no lots
+        self.lot_start = lot_start  # the road distance of a lot's front row
+        self.front_lawns = front_lawns  # the cells between a lot and its road become grass
+        self.beasts = beasts  # beasts spawn around the player
+
+
+CITY_RULES = {
+    "zaziroradoz": CityRules(4, 2), "yorlwood": CityRules(4, 2), "florida": CityRules(4, 2),
+    "oceana": CityRules(4, 2), "vegas": CityRules(5, 2), "oldvegas": CityRules(5, 2),
+    "burbs": CityRules(3, 3, True), "theflats": CityRules(3, 3, True), "route66": CityRules(3, 3, True),
+    "vegas_outskirts": CityRules(3, 3, True), "lostvalley": CityRules(beasts=True),
+    "wildwood": CityRules(beasts=True),
+}
+NEUTRAL_RULES = CityRules()
+
+
+def rules_of(map_id):
+    return CITY_RULES.get(map_id.lower(), NEUTRAL_RULES)
 
 
 CITIES = (zaziroradoz, florida, burbs, theflats, route66, vegas, oldvegas, vegas_outskirts, yorlwood,

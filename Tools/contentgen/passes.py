@@ -5,25 +5,12 @@ on its own output so that it can check the city every later system sees, not onl
 
 import math
 
-from .tiles import TILE, is_road
+from .cities import rules_of
+from .tiles import (GRASS, PAVEMENT, ROAD, SAND, SIDEWALK, TILE, is_blocked, is_junction_code, is_road,
+                    may_become_road)
 
 DIRECTIONS = ((1, 0), (-1, 0), (0, 1), (0, -1))
 UNREACHED = 2147483647
-
-# Map id: (lot depth, start distance, front lawns).
-LOT_CITIES = {
-    "zaziroradoz": (4, 2, False),
-    "yorlwood": (4, 2, False),
-    "florida": (4, 2, False),
-    "oceana": (4, 2, False),
-    "vegas": (5, 2, False),
-    "oldvegas": (5, 2, False),
-    "burbs": (3, 3, True),
-    "theflats": (3, 3, True),
-    "route66": (3, 3, True),
-    "vegas_outskirts": (3, 3, True),
-}
-
 
 class PassedCity:
     """The state of a city after the passes: tiles, diagonal marks, lots and junction boxes."""
@@ -85,9 +72,9 @@ def straighten(city, rects):
     for i in range(W * H):
         if road[i]:
             if not out[i]:
-                t[i] = 2
-        elif out[i] and (i % W, i // W) not in covered and t[i] in (0, 2, 4, 6, 7, 13, 14):
-            t[i] = 1
+                t[i] = SIDEWALK
+        elif out[i] and (i % W, i // W) not in covered and may_become_road(t[i]):
+            t[i] = ROAD
 
 
 def _runs(road, W, H, along_x):
@@ -198,15 +185,11 @@ def _bands(mask, W, H, columns, out):
 # ---- LayBlocks -------------------------------------------------------------------------------------
 
 
-def _blocked(code):
-    return code in (1, 3, 5, 255) or 8 <= code <= 12
-
-
 def lay_blocks(city, map_id, rects):
-    params = LOT_CITIES.get(map_id.lower())
-    if not params:
+    rules = rules_of(map_id)
+    if not rules.lot_depth:
         return
-    depth, start, lawns = params
+    depth, start, lawns = rules.lot_depth, rules.lot_start, rules.front_lawns
     W, H, t = city.W, city.H, city.tiles
     near = bytearray(W * H)
     for rect in rects:
@@ -216,7 +199,7 @@ def lay_blocks(city, map_id, rects):
     direction = [(0, 0)] * (W * H)
     queue = []
     for i in range(W * H):
-        if _blocked(t[i]):
+        if is_blocked(t[i]):
             continue
         x, y = i % W, i // W
         for dx, dy in DIRECTIONS:
@@ -235,19 +218,19 @@ def lay_blocks(city, map_id, rects):
             nx, ny = x + dx, y + dy
             if 0 <= nx < W and 0 <= ny < H:
                 j = ny * W + nx
-                if not _blocked(t[j]) and dist[j] == UNREACHED:
+                if not is_blocked(t[j]) and dist[j] == UNREACHED:
                     dist[j] = dist[i] + 1
                     direction[j] = direction[i]
                     queue.append(j)
     for i in range(W * H):
         if dist[i] == 1 and not near[i]:
-            t[i] = 2
+            t[i] = SIDEWALK
     last = start + depth
     used = bytearray(W * H)
     for y in range(H):
         for x in range(W):
             i = y * W + x
-            if dist[i] != start or used[i] or near[i] or _blocked(t[i]):
+            if dist[i] != start or used[i] or near[i] or is_blocked(t[i]):
                 continue
             dx, dy = direction[i]
             ax, ay = (0, 1) if dx != 0 else (1, 0)
@@ -259,21 +242,21 @@ def lay_blocks(city, map_id, rects):
                                       size_x, size_y, dx, dy, width, depth))
                     for cx, cy in cells:
                         used[cy * W + cx] = 1
-                        t[cy * W + cx] = 4
+                        t[cy * W + cx] = PAVEMENT
                         city.lot_cells.add((cx, cy))
                     if lawns:
                         for a in range(width):
                             fx, fy = x + dx + a * ax, y + dy + a * ay
                             if 0 <= fx < W and 0 <= fy < H and dist[fy * W + fx] == 2:
-                                t[fy * W + fx] = 0
+                                t[fy * W + fx] = GRASS
                     break
     component = _components(city)
     for i in range(W * H):
-        if _blocked(t[i]) or near[i] or used[i] or dist[i] == UNREACHED or dist[i] < last:
+        if is_blocked(t[i]) or near[i] or used[i] or dist[i] == UNREACHED or dist[i] < last:
             continue
-        if t[i] != 6:
+        if t[i] != SAND:
             h = ((component[i] * 2654435761) % (1 << 32)) >> 7
-            t[i] = 0 if h % 10 < 7 else 4
+            t[i] = GRASS if h % 10 < 7 else PAVEMENT
 
 
 def _lot_cell_fits(city, cell, dist, near, used, start, last):
@@ -281,7 +264,7 @@ def _lot_cell_fits(city, cell, dist, near, used, start, last):
     if not (0 <= x < city.W and 0 <= y < city.H):
         return False
     i = y * city.W + x
-    return not _blocked(city.tiles[i]) and not near[i] and not used[i] and start <= dist[i] <= last
+    return not is_blocked(city.tiles[i]) and not near[i] and not used[i] and start <= dist[i] <= last
 
 
 def _components(city):
@@ -289,7 +272,7 @@ def _components(city):
     number = [-1] * (W * H)
     count = 0
     for start in range(W * H):
-        if number[start] >= 0 or _blocked(t[start]):
+        if number[start] >= 0 or is_blocked(t[start]):
             continue
         number[start] = count
         stack = [start]
@@ -300,7 +283,7 @@ def _components(city):
                 nx, ny = x + dx, y + dy
                 if 0 <= nx < W and 0 <= ny < H:
                     j = ny * W + nx
-                    if number[j] < 0 and not _blocked(t[j]):
+                    if number[j] < 0 and not is_blocked(t[j]):
                         number[j] = count
                         stack.append(j)
         count += 1
@@ -314,7 +297,7 @@ def find_junctions(city):
     W, H, t = city.W, city.H, city.tiles
 
     def crossing_road(i):
-        return t[i] in (1, 3) and not city.diagonal[i]
+        return is_junction_code(t[i]) and not city.diagonal[i]
 
     cell = bytearray(W * H)
     for y in range(1, H - 1):

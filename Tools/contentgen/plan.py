@@ -14,7 +14,7 @@ import base64
 import math
 import random
 
-from .tiles import (CROSSING, PAVED, PLAZA, ROAD, SIDEWALK, TILE, WATER, OUTSIDE)
+from .tiles import (CROSSING, PAVED, PAVEMENT, ROAD, SIDEWALK, TILE, WATER, OUTSIDE)
 
 
 class Road:
@@ -228,7 +228,7 @@ class CityPlan:
         if not self._free(cover, ring):
             return None
         for cx, cy in ring:
-            self.set(cx, cy, PLAZA)
+            self.set(cx, cy, PAVEMENT)
             self.reserved[cy * self.W + cx] = max(self.reserved[cy * self.W + cx], 2)
         for cx, cy in cover:
             self.set(cx, cy, PAVED)

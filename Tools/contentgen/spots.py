@@ -5,7 +5,7 @@ import random
 from collections import deque
 
 from .passes import cover_cells
-from .tiles import PLAZA, SIDEWALK, TILE, WATER, OUTSIDE, is_drive_road
+from .tiles import TILE, WATER, OUTSIDE, is_drive_road, is_walkway
 
 # Per city: dolls, stunt ramps, and the kinds of its rampage spots.
 SPOT_COUNTS = {
@@ -137,7 +137,7 @@ def place_rampages(map_id, city, tiles, kinds, rng):
         return any(is_drive_road(tiles[ny * W + nx]) for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)))
 
     candidates = [(x, y) for y in range(MARGIN, H - MARGIN) for x in range(MARGIN, W - MARGIN)
-                  if walk[y * W + x] and tiles[y * W + x] in (SIDEWALK, PLAZA) and (x, y) not in covered
+                  if walk[y * W + x] and is_walkway(tiles[y * W + x]) and (x, y) not in covered
                   and by_road(x, y) and MIN_SPAWN_GAP * 2 < math.dist(centre((x, y)), spawn) < RAMPAGE_REACH]
     rng.shuffle(candidates)
     chosen = []
@@ -153,8 +153,8 @@ def place_rampages(map_id, city, tiles, kinds, rng):
 def targets_near(tiles, W, H, point, kind):
     """Cells where a rampage's targets appear around it: traffic on roads 900 to 1450 map units away for the
     wrecking kinds, walkers on sidewalks and plazas 800 to 1300 away for the others."""
-    lo, hi, codes = (900, 1450, (1, 3)) if kind in ("wreck", "blitz") else (800, 1300, (2, 4))
-    return sum(1 for j in range(H) for k in range(W) if tiles[j * W + k] in codes and
+    lo, hi, holds = (900, 1450, is_drive_road) if kind in ("wreck", "blitz") else (800, 1300, is_walkway)
+    return sum(1 for j in range(H) for k in range(W) if holds(tiles[j * W + k]) and
                lo <= math.dist(point, (32 * k + 16, 32 * j + 16)) <= hi)
 
 

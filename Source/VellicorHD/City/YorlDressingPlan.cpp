@@ -100,8 +100,6 @@ private:
 	uint32 Seed;
 	// The index of the building on each cell, or -1.
 	TArray<int32> BuildingOn;
-	// 1 on the cells of building lots, where lot buildings will stand.
-	TArray<uint8> OnLot;
 	TArray<FYorlPropPlacement> Placements;
 
 	bool IsTown() const { return !Style.bDesert && !Style.bCoast && !Style.bWild && !Style.bOutskirts; }
@@ -137,17 +135,6 @@ private:
 				}
 			}
 		}
-		OnLot.SetNumZeroed(City.W * City.H);
-		for (const FYorlCity::FLot& Lot : City.Lots)
-		{
-			for (int32 Y = std::max(Lot.Y, 0); Y < std::min(Lot.Y + Lot.SizeY, City.H); ++Y)
-			{
-				for (int32 X = std::max(Lot.X, 0); X < std::min(Lot.X + Lot.SizeX, City.W); ++X)
-				{
-					OnLot[Y * City.W + X] = 1;
-				}
-			}
-		}
 	}
 
 	void Put(const char* Id, FVector2D Pos, float Yaw, float Scale)
@@ -157,7 +144,7 @@ private:
 
 	void DressCell(int32 X, int32 Y)
 	{
-		if (HasBuilding(X, Y) || OnLot[Y * City.W + X])
+		if (HasBuilding(X, Y) || City.IsOnLot(X, Y))
 		{
 			return;
 		}

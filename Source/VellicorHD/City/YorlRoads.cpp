@@ -2,6 +2,7 @@
 
 #include "Logging.h"
 #include "YorlCity.h"
+#include "YorlCityRules.h"
 
 #include <algorithm>
 #include <array>
@@ -9,27 +10,6 @@
 #include <limits>
 
 DEFINE_LOG_CATEGORY_STATIC(LogYorlRoads);
-
-bool YorlTile::IsRoad(uint8 Code)
-{
-	return Code == Road || Code == Crossing || (Code >= FirstFurtherRoad && Code <= LastFurtherRoad);
-}
-
-bool YorlTile::MayBecomeRoad(uint8 Code)
-{
-	return Code == Grass || Code == Sidewalk || Code == Pavement || Code == Sand || Code == Paved ||
-	       Code == GrassSecond || Code == PavedSecond;
-}
-
-bool YorlTile::IsBlocked(uint8 Code)
-{
-	return IsRoad(Code) || Code == Water || Code == Outside;
-}
-
-bool YorlTile::IsJunctionCode(uint8 Code)
-{
-	return Code == Road || Code == Crossing;
-}
 
 namespace
 {
@@ -46,11 +26,6 @@ constexpr int32 MinBandSegments = 16;
 constexpr int32 MedianReach = 5;
 // Components of more cells than this are road areas, not crossings.
 constexpr int32 MaxJunctionCells = 16;
-
-bool HasGrid(const FYorlCity& City)
-{
-	return City.W >= 1 && City.H >= 1 && static_cast<int64>(City.W) * City.H == City.Tiles.Num();
-}
 
 bool IsInside(const FYorlCity& City, int32 X, int32 Y)
 {
@@ -322,32 +297,6 @@ void Bands(const TArray<uint8>& Mask, int32 W, int32 H, bool bColumns, TArray<ui
 	}
 }
 
-struct FLotRule
-{
-	const char* MapId;
-	int32 Depth;
-	int32 StartDistance;
-	bool bFrontLawns;
-};
-
-constexpr FLotRule LotRules[] = {
-    {"zaziroradoz", 4, 2, false}, {"yorlwood", 4, 2, false},       {"florida", 4, 2, false}, {"oceana", 4, 2, false},
-    {"vegas", 5, 2, false},       {"oldvegas", 5, 2, false},       {"burbs", 3, 3, true},    {"theflats", 3, 3, true},
-    {"route66", 3, 3, true},      {"vegas_outskirts", 3, 3, true},
-};
-
-const FLotRule* LotRuleOf(const FString& MapId)
-{
-	for (const FLotRule& Rule : LotRules)
-	{
-		if (MapId == Rule.MapId)
-		{
-			return &Rule;
-		}
-	}
-	return nullptr;
-}
-
 // Steps from each cell to the nearest straight road and the direction (an index into DirX/DirY) in which that
 // road lies from the seed that reached the cell first, by a breadth-first search over unblocked cells.
 struct FRoadDistance
@@ -403,13 +352,14 @@ FRoadDistance MeasureRoadDistance(const FYorlCity& City)
 class FLotCutter
 {
 public:
-	FLotCutter(FYorlCity& InCity, const FLotRule& InRule, const FRoadDistance& InRoads, const TArray<uint8>& InNear)
+	FLotCutter(FYorlCity& InCity, const FYorlCityRules& InRule, const FRoadDistance& InRoads,
+	           const TArray<uint8>& InNear)
 	    : City(InCity), Rule(InRule), Roads(InRoads), Near(InNear)
 	{
 		Used.SetNumZeroed(City.W * City.H);
 	}
 
-	int32 LastDistance() const { return Rule.StartDistance + Rule.Depth; }
+	int32 LastDistance() const { return Rule.LotStart + Rule.LotDepth; }
 	const TArray<uint8>& UsedCells() const { return Used; }
 
 	void CutAll()
@@ -419,7 +369,7 @@ public:
 			for (int32 X = 0; X < City.W; ++X)
 			{
 				const int32 Cell = Y * City.W + X;
-				if (Roads.Distance[Cell] == Rule.StartDistance && !Used[Cell] && !Near[Cell] &&
+				if (Roads.Distance[Cell] == Rule.LotStart && !Used[Cell] && !Near[Cell] &&
 				    !YorlTile::IsBlocked(City.Tiles[Cell]))
 				{
 					CutAt(X, Y, Roads.Direction[Cell]);
@@ -430,7 +380,7 @@ public:
 
 private:
 	FYorlCity& City;
-	const FLotRule& Rule;
+	const FYorlCityRules& Rule;
 	const FRoadDistance& Roads;
 	const TArray<uint8>& Near;
 	TArray<uint8> Used;
@@ -439,7 +389,7 @@ private:
 	{
 		for (int32 A = 0; A < Width; ++A)
 		{
-			for (int32 K = 0; K < Rule.Depth; ++K)
+			for (int32 K = 0; K < Rule.LotDepth; ++K)
 			{
 				const int32 CX = X + A * AX - K * DX;
 				const int32 CY = Y + A * AY - K * DY;
@@ -449,8 +399,8 @@ private:
 				}
 				const int32 Cell = CY * City.W + CX;
 				const int32 Distance = Roads.Distance[Cell];
-				if (YorlTile::IsBlocked(City.Tiles[Cell]) || Near[Cell] || Used[Cell] ||
-				    Distance < Rule.StartDistance || Distance > LastDistance())
+				if (YorlTile::IsBlocked(City.Tiles[Cell]) || Near[Cell] || Used[Cell] || Distance < Rule.LotStart ||
+				    Distance > LastDistance())
 				{
 					return false;
 				}
@@ -478,18 +428,18 @@ private:
 	void Lay(int32 X, int32 Y, int32 DX, int32 DY, int32 AX, int32 AY, int32 Width)
 	{
 		FYorlCity::FLot Lot;
-		Lot.X = std::min(X, X - (Rule.Depth - 1) * DX);
-		Lot.Y = std::min(Y, Y - (Rule.Depth - 1) * DY);
-		Lot.SizeX = DX != 0 ? Rule.Depth : Width;
-		Lot.SizeY = DX != 0 ? Width : Rule.Depth;
+		Lot.X = std::min(X, X - (Rule.LotDepth - 1) * DX);
+		Lot.Y = std::min(Y, Y - (Rule.LotDepth - 1) * DY);
+		Lot.SizeX = DX != 0 ? Rule.LotDepth : Width;
+		Lot.SizeY = DX != 0 ? Width : Rule.LotDepth;
 		Lot.DirX = DX;
 		Lot.DirY = DY;
 		Lot.Width = Width;
-		Lot.Depth = Rule.Depth;
+		Lot.Depth = Rule.LotDepth;
 		City.Lots.Add(Lot);
 		for (int32 A = 0; A < Width; ++A)
 		{
-			for (int32 K = 0; K < Rule.Depth; ++K)
+			for (int32 K = 0; K < Rule.LotDepth; ++K)
 			{
 				const int32 Cell = (Y + A * AY - K * DY) * City.W + (X + A * AX - K * DX);
 				Used[Cell] = 1;
@@ -590,7 +540,7 @@ TArray<uint8> YorlRoads::BuildingMask(const FYorlCity& City, int32 Margin)
 
 void YorlRoads::Straighten(FYorlCity& City)
 {
-	if (!HasGrid(City))
+	if (!City.HasGrid())
 	{
 		return;
 	}
@@ -628,7 +578,8 @@ void YorlRoads::Straighten(FYorlCity& City)
 	// as sidewalk, so the later passes and the terrain see no marked cell.
 	City.DiagonalMask.Init(0, Count);
 
-	const TArray<uint8> UnderBuilding = BuildingMask(City, 0);
+	City.BuildingMask = YorlRoads::BuildingMask(City, 0);
+	const TArray<uint8>& UnderBuilding = City.BuildingMask;
 	for (int32 Cell = 0; Cell < Count; ++Cell)
 	{
 		uint8& Code = City.Tiles[Cell];
@@ -645,13 +596,13 @@ void YorlRoads::Straighten(FYorlCity& City)
 
 void YorlRoads::LayBlocks(FYorlCity& City)
 {
-	const FLotRule* Rule = LotRuleOf(City.Id);
-	if (!Rule || !HasGrid(City) || City.DiagonalMask.Num() != City.Tiles.Num())
+	const FYorlCityRules& Rule = FYorlCityRules::Of(City.Id);
+	if (!Rule.HasLots() || !City.HasGrid() || City.DiagonalMask.Num() != City.Tiles.Num())
 	{
 		return;
 	}
 	const int32 Count = City.W * City.H;
-	const TArray<uint8> Near = BuildingMask(City, 1);
+	const TArray<uint8> Near = YorlRoads::BuildingMask(City, 1);
 	const FRoadDistance Roads = MeasureRoadDistance(City);
 
 	for (int32 Cell = 0; Cell < Count; ++Cell)
@@ -662,11 +613,12 @@ void YorlRoads::LayBlocks(FYorlCity& City)
 		}
 	}
 
-	FLotCutter Cutter(City, *Rule, Roads, Near);
+	FLotCutter Cutter(City, Rule, Roads, Near);
 	Cutter.CutAll();
 
 	const TArray<int32> Block = NumberBlocks(City);
 	const TArray<uint8>& Used = Cutter.UsedCells();
+	City.LotMask = Used;
 	for (int32 Cell = 0; Cell < Count; ++Cell)
 	{
 		uint8& Code = City.Tiles[Cell];
@@ -681,7 +633,7 @@ void YorlRoads::LayBlocks(FYorlCity& City)
 
 void YorlRoads::FindJunctions(FYorlCity& City)
 {
-	if (!HasGrid(City) || City.DiagonalMask.Num() != City.Tiles.Num())
+	if (!City.HasGrid() || City.DiagonalMask.Num() != City.Tiles.Num())
 	{
 		return;
 	}

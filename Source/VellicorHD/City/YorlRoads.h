@@ -2,37 +2,10 @@
 
 #include "CoreMinimal.h"
 #include "IntRect.h"
+#include "YorlTile.h"
 
 struct FYorlBuilding;
 struct FYorlCity;
-
-// The codes of a city's tile map, one byte per cell.
-namespace YorlTile
-{
-constexpr uint8 Grass = 0;
-constexpr uint8 Road = 1;
-constexpr uint8 Sidewalk = 2;
-constexpr uint8 Crossing = 3; // road with a crossing marking
-constexpr uint8 Pavement = 4; // lot or plaza pavement
-constexpr uint8 Water = 5;
-constexpr uint8 Sand = 6;
-constexpr uint8 Paved = 7;
-constexpr uint8 FirstFurtherRoad = 8; // 8 to 12 are further road kinds
-constexpr uint8 LastFurtherRoad = 12;
-constexpr uint8 GrassSecond = 13;
-constexpr uint8 PavedSecond = 14;
-constexpr uint8 FirstOtherGround = 15; // 15 to 254 are other ground
-constexpr uint8 Outside = 255;         // outside the city
-
-// Road of any kind: 1, 3 and 8 to 12.
-bool IsRoad(uint8 Code);
-// Ground that straightening may pave where a road band runs: 0, 2, 4, 6, 7, 13 and 14.
-bool MayBecomeRoad(uint8 Code);
-// Cells that never take a sidewalk, lot or block fill: roads, water and outside.
-bool IsBlocked(uint8 Code);
-// Codes of which junctions are built: 1 and 3.
-bool IsJunctionCode(uint8 Code);
-} // namespace YorlTile
 
 // The road passes that turn a city's raw tile map into straight roads, sidewalks, building lots and
 // signalled junctions, and the signal each junction shows. The passes are deterministic and run once per
@@ -50,7 +23,7 @@ constexpr int32 Green = 2;
 // a band; DiagonalMask is sized W times H and comes out clear.
 void Straighten(FYorlCity& City);
 
-// In the ten lot cities: lays sidewalks along every road, cuts the blocks behind them into lots of width
+// In the lot cities of FYorlCityRules: lays sidewalks along every road, cuts the blocks behind them into lots of width
 // 4, 3 or 2 at the city's depth, and fills the depths of each block with grass or plaza. Other map ids
 // (compared without regard to case) are left as they are. Needs Tiles and DiagonalMask of W times H cells.
 void LayBlocks(FYorlCity& City);

@@ -88,10 +88,10 @@ EGround GroundOfCode(uint8 Code, bool bDry)
 	case YorlTile::Sidewalk:
 	case YorlTile::Pavement:
 	case YorlTile::Paved:
-	case YorlTile::PavedSecond:
+	case YorlTile::Apron:
 		return GroundPavement;
 	case YorlTile::Grass:
-	case YorlTile::GrassSecond:
+	case YorlTile::Meadow:
 		return GroundGrass;
 	case YorlTile::Sand:
 		return GroundSand;

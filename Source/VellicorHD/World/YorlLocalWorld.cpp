@@ -2,25 +2,12 @@
 
 #include "Backend/YorlNet.h"
 #include "City/YorlCity.h"
+#include "City/YorlCityRules.h"
+#include "City/YorlTile.h"
 #include "Game/YorlGame.h"
 #include "PlatformTime.h"
-#include "YorlLocalWorldMath.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-using namespace YorlLocalWorldMath;
-
-const FYorlLocalWorld::FBeast FYorlLocalWorld::Beasts[6] = {
-    {"dino_compy", 20.f, 70.f, 3.f, false, 0.f, 0.f, 0.f},
-    {"dino_trike", 220.f, 45.f, 2.f, false, 90.f, 14.f, 1.6f},
-    {"dino_bronto", 420.f, 30.f, 1.f, false, 110.f, 18.f, 2.2f},
-    {"dino_ptera", 40.f, 90.f, 1.f, false, 0.f, 0.f, 0.f},
-    {"dino_raptor", 70.f, 150.f, 2.f, true, 60.f, 9.f, 1.1f},
-    {"dino_rex", 650.f, 115.f, 0.4f, true, 100.f, 28.f, 2.0f},
-};
-
-const FYorlLocalWorld::FDir FYorlLocalWorld::Dirs[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 namespace
 {
@@ -30,135 +17,46 @@ constexpr int32 MaxAmbientPeople = 17;
 constexpr int32 MaxIdlePeople = 7;
 constexpr float BeastInterval = 1.2f;
 constexpr int32 MaxBeasts = 12;
-constexpr float BeastWeightSum = 9.4f;
 constexpr float RespawnDelay = 5.f;
 
-bool IsWildMap(const FString& CityId)
-{
-	return CityId == "lostvalley" || CityId == "wildwood";
-}
+// Fighting: the range within which the hostile engage the player (a rex, another beast, a person), the share of
+// their speed at which they close in, and how near they come (a cop arresting, anyone shooting).
+constexpr double RexAggroRange = 650.0;
+constexpr double BeastAggroRange = 450.0;
+constexpr double PersonAggroRange = 700.0;
+constexpr float BeastChargeShare = 1.5f;
+constexpr float FighterChargeShare = 1.6f;
+constexpr double ArrestKeepOff = 24.0;
+constexpr double FireKeepOff = 160.0;
+// Shooting: range, seconds between shots (a cop, anyone else), tracer speed and life, seconds of the poses.
+constexpr double FireRange = 520.0;
+constexpr float CopFireInterval = 2.2f;
+constexpr float FireInterval = 1.8f;
+constexpr double ShotSpeed = 900.0;
+constexpr float ShotLife = 0.6f;
+constexpr float FirePoseTime = 0.15f;
+constexpr float BitePoseTime = 0.25f;
+// Civilians: flee within FleeRange while shots ring out, at FleeSpeed; stand startled for StartleTime within
+// StartleRange.
+constexpr double FleeRange = 750.0;
+constexpr double FleeSpeed = 140.0;
+constexpr double StartleRange = 85.0;
+constexpr float StartleTime = 1.5f;
+// Wandering: a walker within ArrivedRange of its target picks the next; a beast roams up to BeastRoam / 2 off.
+constexpr double ArrivedRange = 8.0;
+constexpr float BeastRoam = 320.f;
 
-void StepToward(FYorlLocalWorld::FPed& Ped, FVector2D Goal, float Distance)
+void StepToward(FYorlPed& Ped, FVector2D Goal, float Distance)
 {
-	const FVector2D Step = Normalize(Goal - FVector2D(Ped.X, Ped.Y)) * Distance;
+	const FVector2D Step = (Goal - Ped.Position()).GetSafeNormal() * Distance;
 	Ped.X += Step.X;
 	Ped.Y += Step.Y;
 }
 } // namespace
 
-const FYorlLocalWorld::FBeast* FYorlLocalWorld::BeastOf(const FString& Kind)
+FYorlPed& FYorlLocalWorld::AddPed(const FString& Kind, FVector2D Position)
 {
-	static const FString BeastPrefix("dino_");
-	if (!Kind.StartsWith(BeastPrefix))
-	{
-		return nullptr;
-	}
-	for (const FBeast& Beast : Beasts)
-	{
-		if (Kind == Beast.Kind)
-		{
-			return &Beast;
-		}
-	}
-	return nullptr;
-}
-
-float FYorlLocalWorld::HpOf(const FString& Kind)
-{
-	if (const FBeast* Beast = BeastOf(Kind))
-	{
-		return Beast->Hp;
-	}
-	if (Kind == "cop")
-	{
-		return 80.f;
-	}
-	if (Kind == "swat")
-	{
-		return 120.f;
-	}
-	if (Kind == "gang")
-	{
-		return 60.f;
-	}
-	if (Kind == "guard")
-	{
-		return 90.f;
-	}
-	if (Kind == "hit_target")
-	{
-		return 140.f;
-	}
-	return 30.f;
-}
-
-float FYorlLocalWorld::Draw()
-{
-	const int32 Raw = RandomSource ? RandomSource() : std::rand();
-	return static_cast<float>(Raw & 0xFFFFFF) / 16777215.f;
-}
-
-int32 FYorlLocalWorld::Pick(int32 Count)
-{
-	return std::min(static_cast<int32>(Draw() * static_cast<float>(Count)), Count - 1);
-}
-
-FVector2D FYorlLocalWorld::Scatter(FVector2D Centre, float Spread)
-{
-	const float OffsetX = Spread * Draw() - Spread / 2.f;
-	const float OffsetY = Spread * Draw() - Spread / 2.f;
-	return FVector2D(Centre.X + OffsetX, Centre.Y + OffsetY);
-}
-
-FVector2D FYorlLocalWorld::RandomPointAround(FVector2D Centre, float RMin, float RMax)
-{
-	const float Angle = TwoPi * Draw();
-	const float Radius = RMin + (RMax - RMin) * Draw();
-	return Around(Centre, Angle, Radius);
-}
-
-bool FYorlLocalWorld::InGrid(int32 I, int32 J) const
-{
-	return I >= 0 && I < City->W && J >= 0 && J < City->H;
-}
-
-bool FYorlLocalWorld::TileAt(double X, double Y, int32& OutI, int32& OutJ)
-{
-	const double Column = X / TileSize;
-	const double Row = Y / TileSize;
-	// Points so far out cannot lie on any grid; keep them clear of the integer conversion's range.
-	if (!(std::abs(Column) < 1e9 && std::abs(Row) < 1e9))
-	{
-		return false;
-	}
-	OutI = static_cast<int32>(Column);
-	OutJ = static_cast<int32>(Row);
-	return true;
-}
-
-bool FYorlLocalWorld::TileOf(double X, double Y, int32& OutI, int32& OutJ) const
-{
-	return TileAt(X, Y, OutI, OutJ) && InGrid(OutI, OutJ);
-}
-
-uint8 FYorlLocalWorld::CodeAt(int32 I, int32 J) const
-{
-	return City->Tiles[I + City->W * J];
-}
-
-bool FYorlLocalWorld::IsRoadAt(int32 I, int32 J) const
-{
-	return InGrid(I, J) && IsRoadCode(CodeAt(I, J));
-}
-
-bool FYorlLocalWorld::IsWalkableAt(int32 I, int32 J) const
-{
-	if (!InGrid(I, J))
-	{
-		return false;
-	}
-	const uint8 Code = CodeAt(I, J);
-	return Code == 2 || Code == 4;
+	return Peds[Peds.Add(FYorlPed::Make(NextId++, Kind, Position))];
 }
 
 void FYorlLocalWorld::Reset(const FYorlCity* InCity, const FString& InCityId)
@@ -166,7 +64,7 @@ void FYorlLocalWorld::Reset(const FYorlCity* InCity, const FString& InCityId)
 	City = InCity;
 	CityId = InCityId;
 	Peds.Reset();
-	Cars.Reset();
+	Traffic.Cars.Reset();
 	Shots.Reset();
 }
 
@@ -176,8 +74,7 @@ FYorlSnapshot FYorlLocalWorld::Step(float Dt, FVector2D Player, UYorlNet* Net, U
 	Snapshot.MapId = CityId;
 	Snapshot.Time = FPlatformTime::Seconds();
 	// A city whose tile array does not cover its grid cannot be walked safely either.
-	if (!City || !Net || City->Tiles.IsEmpty() || City->W <= 0 || City->H <= 0 ||
-	    static_cast<int64>(City->W) * City->H != City->Tiles.Num())
+	if (!City || !Net || !City->HasGrid())
 	{
 		return Snapshot;
 	}
@@ -189,15 +86,15 @@ FYorlSnapshot FYorlLocalWorld::Step(float Dt, FVector2D Player, UYorlNet* Net, U
 	}
 
 	CullPeople(Player);
-	CullCars(Player, *Net);
+	Traffic.Cull(Player, Net->Wanted > 0);
 	SpawnTimer -= Dt;
 	if (SpawnTimer <= 0.f)
 	{
 		SpawnTimer = SpawnInterval;
 		SpawnPeople(Player);
-		SpawnTraffic(Player);
+		Traffic.Spawn(Player, Context());
 	}
-	if (IsWildMap(CityId))
+	if (FYorlCityRules::Of(CityId).bBeasts)
 	{
 		StepBeasts(Dt, Player);
 	}
@@ -205,15 +102,19 @@ FYorlSnapshot FYorlLocalWorld::Step(float Dt, FVector2D Player, UYorlNet* Net, U
 	{
 		StepMission(Player, *InGame);
 	}
-	StepPolice(Dt, Player, *Net);
+	Police.Step(Dt, Player, LastPos, *Net, InGame, Peds, Traffic, Context());
 
-	Snapshot.Npcs.Reserve(Peds.Num());
 	ActPeople(Dt, Player, *Net, Snapshot);
-	Snapshot.Cars.Reserve(Cars.Num());
-	DriveCars(Dt, Player, *Net, Snapshot);
+	SpreadPeople(Snapshot);
+	CopDrops.Reset();
+	Traffic.Drive(Dt, Player, Net->Wanted >= 1, Context(), Snapshot, CopDrops);
+	for (const FYorlCopDrop& Drop : CopDrops)
+	{
+		Police.LetCopsOut(Drop, Player, Peds, InGame, Context());
+	}
 	FlyShots(Dt, Snapshot);
 
-	GunfireAlert = std::max(GunfireAlert - Dt, 0.f);
+	Police.EaseAlert(Dt);
 	LastPos = Player;
 	Regenerate(Dt, *Net);
 	return Snapshot;
@@ -229,20 +130,9 @@ void FYorlLocalWorld::CullPeople(FVector2D Player)
 			    return false;
 		    }
 		    // Cops follow the chase farther than bystanders, but not across the city.
-		    const double Range = Ped.Kind == "cop" ? CopCullRange : CullRange;
-		    return FVector2D::DistSquared(FVector2D(Ped.X, Ped.Y), Player) > Range * Range;
+		    const double Range = Ped.IsCop() ? FYorlPolice::CopCullRange : CullRange;
+		    return FVector2D::DistSquared(Ped.Position(), Player) > Range * Range;
 	    });
-}
-
-FYorlLocalWorld::FPed& FYorlLocalWorld::AddPed(const FString& Kind, FVector2D Position)
-{
-	FPed& Ped = Peds[Peds.Add(FPed())];
-	Ped.Id = TakeId();
-	Ped.Kind = Kind;
-	Ped.X = Ped.TargetX = Position.X;
-	Ped.Y = Ped.TargetY = Position.Y;
-	Ped.Hp = HpOf(Kind);
-	return Ped;
 }
 
 void FYorlLocalWorld::SpawnPeople(FVector2D Player)
@@ -260,11 +150,18 @@ void FYorlLocalWorld::SpawnPeople(FVector2D Player)
 	}
 	if (Idle < MaxIdlePeople && !City->Hangouts.IsEmpty() && Draw() < 0.5f)
 	{
-		const FVector2D Spot = City->Hangouts[Pick(City->Hangouts.Num())];
+		const FVector2D Spot = City->Hangouts[Context().Pick(City->Hangouts.Num())];
 		const double Distance = FVector2D::Distance(Spot, Player);
 		if (Distance > 500.0 && Distance < 1300.0)
 		{
-			AddPed("civilian", Scatter(Spot, 28.f)).bIdle = true;
+			const FVector2D Position = Scatter(Spot, 28.f);
+			int32 I = 0;
+			int32 J = 0;
+			// Nobody idles where a lot building stands, or on someone else.
+			if ((!City->CellOf(Position, I, J) || !City->IsOnLot(I, J)) && FYorlCrowd::IsFree(Peds, Position))
+			{
+				AddPed("civilian", Position).bIdle = true;
+			}
 		}
 		return;
 	}
@@ -289,10 +186,10 @@ void FYorlLocalWorld::StepBeasts(float Dt, FVector2D Player)
 	bool bRexLives = false;
 	for (const FPed& Ped : Peds)
 	{
-		if (const FBeast* Beast = BeastOf(Ped.Kind))
+		if (const FBeast* Beast = FBeast::Of(Ped.Kind))
 		{
 			++BeastCount;
-			bRexLives = bRexLives || Beast == &Beasts[5];
+			bRexLives = bRexLives || Beast->IsRex();
 		}
 	}
 	if (BeastTimer > 0.f || BeastCount >= MaxBeasts)
@@ -301,9 +198,9 @@ void FYorlLocalWorld::StepBeasts(float Dt, FVector2D Player)
 	}
 	BeastTimer = BeastInterval;
 
-	const FBeast* Row = &Beasts[0];
-	float Remaining = BeastWeightSum * Draw();
-	for (const FBeast& Candidate : Beasts)
+	const FBeast* Row = &FBeast::Table[0];
+	float Remaining = FBeast::WeightSum * Draw();
+	for (const FBeast& Candidate : FBeast::Table)
 	{
 		Remaining -= Candidate.Weight;
 		if (Remaining <= 0.f)
@@ -312,34 +209,47 @@ void FYorlLocalWorld::StepBeasts(float Dt, FVector2D Player)
 			break;
 		}
 	}
-	if (Row == &Beasts[5] && bRexLives)
+	if (Row->IsRex() && bRexLives)
 	{
-		Row = &Beasts[1];
+		Row = &FBeast::Table[1];
 	}
 
 	for (int32 Try = 0; Try < 30; ++Try)
 	{
-		const FVector2D Spot = RandomPointAround(Player, 700.f, 1300.f);
-		int32 I = 0;
-		int32 J = 0;
-		if (!TileOf(Spot.X, Spot.Y, I, J))
+		const FVector2D Spot = Context().PointAround(Player, 700.f, 1300.f);
+		if (!IsOpenGround(Spot))
 		{
 			continue;
 		}
-		const uint8 Code = CodeAt(I, J);
-		if (Code == 1 || Code == 5 || Code == 255)
-		{
-			continue;
-		}
-		const int32 Members = Row == &Beasts[0] ? 3 : 1;
+		const int32 Members = Row == &FBeast::Table[0] ? 3 : 1;
 		for (int32 Member = 0; Member < Members; ++Member)
 		{
-			FPed& Ped = AddPed(Row->Kind, Scatter(Spot, 60.f));
+			// A member scattered off the open ground stays on the spot; the crowd spreads it.
+			const FVector2D Scattered = Scatter(Spot, 60.f);
+			FPed& Ped = AddPed(Row->Kind, IsOpenGround(Scattered) ? Scattered : Spot);
 			Ped.Speed = Row->Speed;
 			Ped.bHostile = Row->bHostile;
 			Ped.AttackTimer = 1.f;
 		}
 		return;
+	}
+}
+
+bool FYorlLocalWorld::IsOpenGround(FVector2D Point) const
+{
+	int32 I = 0;
+	int32 J = 0;
+	return City->CellOf(Point, I, J) && YorlTile::IsBeastGround(City->CodeAt(I, J)) && !City->IsUnderBuilding(I, J);
+}
+
+void FYorlLocalWorld::SpreadPeople(FYorlSnapshot& Snapshot)
+{
+	Crowd.Spread(Peds, *City);
+	// The snapshot holds one entry per person, in the same order.
+	for (int32 Index = 0; Index < Peds.Num(); ++Index)
+	{
+		Snapshot.Npcs[Index].X = static_cast<float>(Peds[Index].X);
+		Snapshot.Npcs[Index].Y = static_cast<float>(Peds[Index].Y);
 	}
 }
 
@@ -359,73 +269,32 @@ void FYorlLocalWorld::HurtPlayer(UYorlNet& Net, int32 Damage)
 void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorlSnapshot& Snapshot)
 {
 	const bool bCopsHoldFire = Net.Wanted < 2;
+	Snapshot.Npcs.Reserve(Peds.Num());
 	// Shots and new targets may be drawn while walking the list, but nobody is added or removed.
 	for (FPed& Ped : Peds)
 	{
-		const FVector2D Start(Ped.X, Ped.Y);
-		const double Distance = FVector2D::Distance(Start, Player);
-		const FBeast* Beast = BeastOf(Ped.Kind);
-		const bool bCop = Ped.Kind == "cop";
+		const double Distance = FVector2D::Distance(Ped.Position(), Player);
+		const FBeast* Beast = FBeast::Of(Ped.Kind);
 		const bool bCivilian = Ped.Kind == "civilian";
-		const double AggroRange = Beast ? (Beast == &Beasts[5] ? 650.0 : 450.0) : 700.0;
+		const double AggroRange = Beast ? (Beast->IsRex() ? RexAggroRange : BeastAggroRange) : PersonAggroRange;
 		const bool bEngaged = Ped.bHostile && Distance < AggroRange && !Net.bDown;
+		const bool bHoldsFire = Ped.IsCop() && bCopsHoldFire;
 
 		if (bEngaged && Beast)
 		{
-			if (0.8 * Beast->Range < Distance)
-			{
-				StepToward(Ped, Player, Ped.Speed * 1.5f * Dt);
-			}
-			Ped.AttackTimer -= Dt;
-			if (Ped.AttackTimer <= 0.f && Distance < Beast->Range)
-			{
-				Ped.AttackTimer = Beast->Interval;
-				Ped.PoseTimer = 0.25f;
-				HurtPlayer(Net, static_cast<int32>(Beast->Damage));
-			}
+			Maul(Ped, *Beast, Distance, Dt, Player, Net);
 		}
 		else if (bEngaged)
 		{
-			const bool bHoldsFire = bCop && bCopsHoldFire;
-			const double KeepOff = bHoldsFire ? 24.0 : 160.0;
-			if (KeepOff < Distance)
-			{
-				StepToward(Ped, Player, Ped.Speed * 1.6f * Dt);
-			}
-			Ped.AttackTimer -= Dt;
-			if (!bHoldsFire && Ped.AttackTimer <= 0.f && Distance < 520.0)
-			{
-				Ped.AttackTimer = bCop ? 2.2f : 1.8f;
-				const FVector2D Velocity = Normalize(Player - FVector2D(Ped.X, Ped.Y)) * 900.0;
-				Shots.Add(FShot{Ped.X, Ped.Y, Velocity.X, Velocity.Y, 0.6f});
-				Ped.PoseTimer = 0.15f;
-				const float Closeness = static_cast<float>(std::clamp(Distance / 520.0, 0.0, 1.0));
-				if (Draw() < 0.5f - 0.35f * Closeness)
-				{
-					HurtPlayer(Net, Ped.Kind == "guard" ? 9 : (bCop ? 7 : 6));
-				}
-			}
+			Fight(Ped, bHoldsFire, Distance, Dt, Player, Net);
 		}
-		else if (bCivilian && Distance < 750.0 && GunfireAlert > 0.f)
+		else if (bCivilian && Distance < FleeRange && Police.GunfireAlert > 0.f)
 		{
-			const FVector2D Fled = Start + Normalize(Start - Player) * (140.0 * Dt);
-			int32 I = 0;
-			int32 J = 0;
-			if (TileOf(Fled.X, Fled.Y, I, J))
-			{
-				const uint8 Code = CodeAt(I, J);
-				if (Code == 0 || Code == 2 || Code == 3 || Code == 4 || Code == 6)
-				{
-					Ped.X = Fled.X;
-					Ped.Y = Fled.Y;
-				}
-			}
-			Ped.TargetX = Ped.X;
-			Ped.TargetY = Ped.Y;
+			Flee(Ped, Dt, Player);
 		}
-		else if (bCivilian && Distance < 85.0)
+		else if (bCivilian && Distance < StartleRange)
 		{
-			Ped.ScareTimer = 1.5f;
+			Ped.ScareTimer = StartleTime;
 		}
 		else if (bCivilian && Ped.ScareTimer > 0.f)
 		{
@@ -433,39 +302,103 @@ void FYorlLocalWorld::ActPeople(float Dt, FVector2D Player, UYorlNet& Net, FYorl
 		}
 		else if (!Ped.bIdle)
 		{
-			const FVector2D Target(Ped.TargetX, Ped.TargetY);
-			if (FVector2D::DistSquared(Start, Target) < 8.0 * 8.0)
-			{
-				const FVector2D Next = Beast ? Scatter(Start, 320.f) : NextAlongSidewalk(Start);
-				Ped.TargetX = Next.X;
-				Ped.TargetY = Next.Y;
-			}
-			else
-			{
-				StepToward(Ped, Target, Ped.Speed * Dt);
-			}
+			Wander(Ped, Beast != nullptr, Dt);
 		}
 
-		FYorlNpcSnap& Entry = Snapshot.Npcs[Snapshot.Npcs.Add(FYorlNpcSnap())];
-		Entry.Id = Ped.Id;
-		Entry.Kind = Ped.Kind;
-		Entry.X = static_cast<float>(Ped.X);
-		Entry.Y = static_cast<float>(Ped.Y);
-		Entry.Hp = static_cast<int32>(Ped.Hp);
-		if (Ped.PoseTimer > 0.f)
-		{
-			Entry.State = "fire";
-		}
-		else if (bEngaged && !bCivilian && !(bCop && bCopsHoldFire))
-		{
-			Entry.State = "aim";
-		}
-		else if (Ped.ScareTimer > 0.f)
-		{
-			Entry.State = "look";
-		}
+		Snapshot.Npcs.Add(SnapOf(Ped, bEngaged && !bCivilian && !bHoldsFire));
 		Ped.PoseTimer = std::max(Ped.PoseTimer - Dt, 0.f);
 	}
+}
+
+void FYorlLocalWorld::Maul(FPed& Ped, const FBeast& Beast, double Distance, float Dt, FVector2D Player, UYorlNet& Net)
+{
+	if (0.8 * Beast.Range < Distance)
+	{
+		StepToward(Ped, Player, Ped.Speed * BeastChargeShare * Dt);
+	}
+	Ped.AttackTimer -= Dt;
+	if (Ped.AttackTimer <= 0.f && Distance < Beast.Range)
+	{
+		Ped.AttackTimer = Beast.Interval;
+		Ped.PoseTimer = BitePoseTime;
+		HurtPlayer(Net, static_cast<int32>(Beast.Damage));
+	}
+}
+
+void FYorlLocalWorld::Fight(FPed& Ped, bool bHoldsFire, double Distance, float Dt, FVector2D Player, UYorlNet& Net)
+{
+	const double KeepOff = bHoldsFire ? ArrestKeepOff : FireKeepOff;
+	if (KeepOff < Distance)
+	{
+		StepToward(Ped, Player, Ped.Speed * FighterChargeShare * Dt);
+	}
+	Ped.AttackTimer -= Dt;
+	if (bHoldsFire || Ped.AttackTimer > 0.f || Distance >= FireRange)
+	{
+		return;
+	}
+	const bool bCop = Ped.IsCop();
+	Ped.AttackTimer = bCop ? CopFireInterval : FireInterval;
+	const FVector2D Velocity = (Player - Ped.Position()).GetSafeNormal() * ShotSpeed;
+	Shots.Add(FShot{Ped.X, Ped.Y, Velocity.X, Velocity.Y, ShotLife});
+	Ped.PoseTimer = FirePoseTime;
+	const float Closeness = static_cast<float>(std::clamp(Distance / FireRange, 0.0, 1.0));
+	if (Draw() < 0.5f - 0.35f * Closeness)
+	{
+		HurtPlayer(Net, Ped.Kind == "guard" ? 9 : (bCop ? 7 : 6));
+	}
+}
+
+void FYorlLocalWorld::Flee(FPed& Ped, float Dt, FVector2D Player)
+{
+	const FVector2D Start = Ped.Position();
+	const FVector2D Fled = Start + (Start - Player).GetSafeNormal() * (FleeSpeed * Dt);
+	int32 I = 0;
+	int32 J = 0;
+	if (City->CellOf(Fled, I, J) && YorlTile::IsFleeGround(City->CodeAt(I, J)) && !City->IsOnLot(I, J))
+	{
+		Ped.X = Fled.X;
+		Ped.Y = Fled.Y;
+	}
+	Ped.TargetX = Ped.X;
+	Ped.TargetY = Ped.Y;
+}
+
+void FYorlLocalWorld::Wander(FPed& Ped, bool bBeast, float Dt)
+{
+	const FVector2D Start = Ped.Position();
+	const FVector2D Target(Ped.TargetX, Ped.TargetY);
+	if (FVector2D::DistSquared(Start, Target) >= ArrivedRange * ArrivedRange)
+	{
+		StepToward(Ped, Target, Ped.Speed * Dt);
+		return;
+	}
+	const FVector2D Next = bBeast ? Scatter(Start, BeastRoam) : Context().NextAlongSidewalk(Start);
+	Ped.TargetX = Next.X;
+	Ped.TargetY = Next.Y;
+}
+
+FYorlNpcSnap FYorlLocalWorld::SnapOf(const FPed& Ped, bool bAims)
+{
+	FYorlNpcSnap Entry;
+	Entry.Id = Ped.Id;
+	Entry.Kind = Ped.Kind;
+	Entry.X = static_cast<float>(Ped.X);
+	Entry.Y = static_cast<float>(Ped.Y);
+	Entry.Hp = static_cast<int32>(Ped.Hp);
+	if (Ped.PoseTimer > 0.f)
+	{
+		Entry.State = "fire";
+	}
+	else if (bAims)
+	{
+		Entry.State = "aim";
+	}
+	else if (Ped.ScareTimer > 0.f)
+	{
+		Entry.State = "look";
+	}
+	return Entry;
 }
 
 void FYorlLocalWorld::FlyShots(float Dt, FYorlSnapshot& Snapshot)
@@ -502,27 +435,27 @@ void FYorlLocalWorld::Hit(int64 NpcId, int32 Damage, UYorlNet* Net, UYorlGame* I
 	FPed& Ped = Peds[Index];
 	Ped.Hp -= static_cast<float>(Damage);
 	const FVector2D OldTarget(Ped.TargetX, Ped.TargetY);
-	const FVector2D Away = Normalize(FVector2D(Ped.X, Ped.Y) - PlayerPos);
+	const FVector2D Away = (FVector2D(Ped.X, Ped.Y) - PlayerPos).GetSafeNormal();
 	const double Knock = std::clamp(1.2 * Damage, 6.0, 30.0);
 	Ped.X += Away.X * Knock;
 	Ped.Y += Away.Y * Knock;
 	const FVector2D Position(Ped.X, Ped.Y);
 
-	const FBeast* Beast = BeastOf(Ped.Kind);
-	const bool bPolice = Ped.Kind == "cop" || Ped.Kind == "swat";
+	const FBeast* Beast = FBeast::Of(Ped.Kind);
+	const bool bPolice = Ped.IsCop() || Ped.Kind == "swat";
 	if (Ped.Kind == "gang" || Ped.Kind == "guard" || Ped.Kind == "dino_trike" || Ped.Kind == "dino_bronto")
 	{
 		Ped.bHostile = true;
 	}
 	if (Ped.Kind == "dino_compy" || Ped.Kind == "dino_ptera")
 	{
-		const FVector2D Target = Position + Normalize(Position - PlayerPos) * 500.0;
+		const FVector2D Target = Position + (Position - PlayerPos).GetSafeNormal() * 500.0;
 		Ped.TargetX = Target.X;
 		Ped.TargetY = Target.Y;
 	}
 	else if (Ped.Kind == "civilian" && Ped.Hp > 0.f)
 	{
-		const FVector2D Target = Position + Normalize(Position - OldTarget) * 400.0;
+		const FVector2D Target = Position + (Position - OldTarget).GetSafeNormal() * 400.0;
 		Ped.TargetX = Target.X;
 		Ped.TargetY = Target.Y;
 	}
@@ -556,7 +489,7 @@ void FYorlLocalWorld::Hit(int64 NpcId, int32 Damage, UYorlNet* Net, UYorlGame* I
 void FYorlLocalWorld::PayKill(const FPed& Victim, UYorlGame& Paying)
 {
 	int64 Reward = 0;
-	if (const FBeast* Beast = BeastOf(Victim.Kind))
+	if (const FBeast* Beast = FBeast::Of(Victim.Kind))
 	{
 		Reward = static_cast<int64>(4.f * Beast->Hp);
 	}
@@ -571,48 +504,17 @@ void FYorlLocalWorld::PayKill(const FPed& Victim, UYorlGame& Paying)
 	Paying.RewardKill(Reward);
 }
 
+void FYorlLocalWorld::Crime(const FString& Kind, int32 Stars, UYorlNet* Net, UYorlGame* InGame)
+{
+	Police.Crime(Kind, Stars, Net, InGame ? InGame : Game, Peds, PlayerPos);
+}
+
 FVector2D FYorlLocalWorld::RandomSidewalkNear(FVector2D Centre, float RMin, float RMax)
 {
-	for (int32 Try = 0; Try < 40; ++Try)
-	{
-		const FVector2D Point = RandomPointAround(Centre, RMin, RMax);
-		int32 I = 0;
-		int32 J = 0;
-		if (TileOf(Point.X, Point.Y, I, J) && IsWalkableAt(I, J))
-		{
-			return Point;
-		}
-	}
-	return Centre;
+	return Context().RandomSidewalkNear(Centre, RMin, RMax);
 }
 
 FVector2D FYorlLocalWorld::NextAlongSidewalk(FVector2D P)
 {
-	const int32 FirstDir = std::min(static_cast<int32>(4.f * Draw()), 3);
-	const int32 Run = std::min(static_cast<int32>(6.f * Draw()), 5) + 2;
-	// The run may start outside the grid and lead into it.
-	int32 I = 0;
-	int32 J = 0;
-	if (!TileAt(P.X, P.Y, I, J))
-	{
-		return P;
-	}
-	for (int32 Turn = 0; Turn < 4; ++Turn)
-	{
-		const FDir Dir = Dirs[(FirstDir + Turn) % 4];
-		int32 Steps = 0;
-		while (Steps < Run && IsWalkableAt(I + (Steps + 1) * Dir.X, J + (Steps + 1) * Dir.Y))
-		{
-			++Steps;
-		}
-		if (Steps >= 1)
-		{
-			const float JitterX = 16.f * Draw() - 8.f;
-			const float JitterY = 16.f * Draw() - 8.f;
-			const float X = (static_cast<float>(I + Steps * Dir.X) + 0.5f) * 32.f + JitterX;
-			const float Y = (static_cast<float>(J + Steps * Dir.Y) + 0.5f) * 32.f + JitterY;
-			return FVector2D(X, Y);
-		}
-	}
-	return P;
+	return Context().NextAlongSidewalk(P);
 }

@@ -4,11 +4,8 @@
 
 #include "Game/YorlGame.h"
 #include "YorlLocalWorld.h"
-#include "YorlLocalWorldMath.h"
 
 #include <algorithm>
-
-using namespace YorlLocalWorldMath;
 
 namespace
 {
@@ -116,7 +113,8 @@ void FYorlLocalWorld::StepMission(FVector2D Player, UYorlGame& Playing)
 		{
 			for (int32 Index = 0; Index < WaveLeft; ++Index)
 			{
-				const FVector2D Start = Around(Dest, TwoPi * Draw(), static_cast<float>(WaveRadius));
+				const FVector2D Start =
+				    FYorlWorldContext::Around(Dest, FYorlWorldContext::TwoPi * Draw(), static_cast<float>(WaveRadius));
 				FPed& Ped = SpawnMissionNpc("gang", Start, true, true, Playing);
 				Ped.TargetX = Dest.X;
 				Ped.TargetY = Dest.Y;
@@ -139,7 +137,7 @@ void FYorlLocalWorld::StepMission(FVector2D Player, UYorlGame& Playing)
 		if (FVector2D::DistSquared(Target, Position) < 20.0 * 20.0 ||
 		    FVector2D::DotProduct(Player - Position, Target - Position) > 0.0)
 		{
-			const FVector2D Away = Position + Normalize(Position - Player) * TargetFleeDistance;
+			const FVector2D Away = Position + (Position - Player).GetSafeNormal() * TargetFleeDistance;
 			Ped.TargetX = Away.X;
 			Ped.TargetY = Away.Y;
 		}

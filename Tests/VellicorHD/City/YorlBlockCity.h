@@ -19,7 +19,8 @@ inline FYorlCity MakeBlockCity()
 			const bool bRoad = BX < 2 || BY < 2;
 			const bool bSidewalk = BX == 2 || BX == 13 || BY == 2 || BY == 13;
 			const bool bPlaza = (X / 14 + Y / 14) % 3 == 0;
-			City.Tiles.Add(bRoad ? 1 : (bSidewalk ? 2 : (bPlaza ? 4 : 0)));
+			City.Tiles.Add(bRoad ? YorlTile::Road
+			                     : (bSidewalk ? YorlTile::Sidewalk : (bPlaza ? YorlTile::Pavement : YorlTile::Grass)));
 		}
 	}
 	City.DiagonalMask.Init(0, City.W * City.H);

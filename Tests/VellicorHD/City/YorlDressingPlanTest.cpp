@@ -112,10 +112,11 @@ TEST(YorlDressingPlanTest, PlazaLampsAndTreesKeepOffBuildingsAndLots)
 	Shop.Y = 5 * 32.f;
 	Shop.W = Shop.H = 32.f;
 	City.Buildings.Add(Shop);
-	FYorlCity::FLot Lot;
-	Lot.X = Lot.Y = 9;
-	Lot.SizeX = Lot.SizeY = 2;
-	City.Lots.Add(Lot);
+	City.LotMask.SetNumZeroed(City.W * City.H);
+	for (const int32 Cell : {9 * 12 + 9, 9 * 12 + 10, 10 * 12 + 9, 10 * 12 + 10})
+	{
+		City.LotMask[Cell] = 1;
+	}
 	const TArray<FYorlPropPlacement> Built = YorlDressingPlan::Cells(City, 1.f);
 	EXPECT_TRUE(PropsOn(Built, 5, 5).IsEmpty());
 	EXPECT_TRUE(PropsOn(Built, 10, 10).IsEmpty());

@@ -1,5 +1,6 @@
 #include "City/YorlRoads.h"
 #include "City/YorlCity.h"
+#include "YorlTileArt.h"
 
 #include <gtest/gtest.h>
 
@@ -9,51 +10,8 @@
 
 namespace
 {
-// One character per tile code in the fixture pictures.
-struct FGlyph
-{
-	char Glyph;
-	uint8 Code;
-};
-
-constexpr FGlyph Glyphs[] = {
-    {'.', YorlTile::Grass},
-    {'#', YorlTile::Road},
-    {'s', YorlTile::Sidewalk},
-    {'=', YorlTile::Crossing},
-    {'p', YorlTile::Pavement},
-    {'~', YorlTile::Water},
-    {':', YorlTile::Sand},
-    {'+', YorlTile::Paved},
-    {'8', YorlTile::FirstFurtherRoad},
-    {'x', YorlTile::FirstOtherGround},
-    {'o', YorlTile::Outside},
-};
-
-uint8 CodeOf(char Glyph)
-{
-	for (const FGlyph& Entry : Glyphs)
-	{
-		if (Entry.Glyph == Glyph)
-		{
-			return Entry.Code;
-		}
-	}
-	ADD_FAILURE() << "no tile code for '" << Glyph << "'";
-	return YorlTile::Grass;
-}
-
-char GlyphOf(uint8 Code)
-{
-	for (const FGlyph& Entry : Glyphs)
-	{
-		if (Entry.Code == Code)
-		{
-			return Entry.Glyph;
-		}
-	}
-	return '?';
-}
+using YorlTileArt::CodeOf;
+using YorlTileArt::GlyphOf;
 
 using FPicture = std::vector<std::string>;
 

@@ -41,7 +41,7 @@ protected:
 	// The spawn pass is held back.
 	void EnterCity(const char* MapId)
 	{
-		City = MakeUniformCity(MapId, 100, 0);
+		City = MakeUniformCity(MapId, 100, YorlTile::Grass);
 		World = FYorlLocalWorld();
 		Random = FScriptedRandom();
 		World.RandomSource = Random.Source();
@@ -192,8 +192,8 @@ TEST_F(FWorldGameTest, ABustsFineReachesTheSaveAndOutlivesTheNextReply)
 		PlayIn(StartCity, Case.Cash);
 		ASSERT_EQ(Game()->Cash, Case.Cash);
 		Net()->Wanted = 1;
-		World.Heat = 1.f;
-		World.SearchTimer = World.PoliceCarTimer = World.CopTimer = 1e9f;
+		World.Police.Heat = 1.f;
+		World.Police.SearchTimer = World.Police.PoliceCarTimer = World.Police.CopTimer = 1e9f;
 		AddPed("cop", Player + FVector2D(10.0, 0.0), 80.f).bHostile = true;
 		float Waited = 0.f;
 		while (Net()->Wanted == 1 && Waited < 4.f)

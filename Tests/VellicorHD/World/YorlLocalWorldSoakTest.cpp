@@ -93,13 +93,13 @@ protected:
 			}
 			Seen.insert(Now.begin(), Now.end());
 			Alive = Now;
-			ASSERT_LE(Ambient, 18 + FYorlLocalWorld::MaxCops);
-			ASSERT_LE(World.Cars.Num(), FYorlLocalWorld::MaxTraffic + 3);
+			ASSERT_LE(Ambient, 18 + FYorlPolice::MaxCops);
+			ASSERT_LE(World.Traffic.Cars.Num(), FYorlTraffic::MaxTraffic + FYorlPolice::MaxCruisers);
 			ASSERT_LE(World.Shots.Num(), 64);
 			ASSERT_GE(Net->Hp, 0);
 			ASSERT_LE(Net->Wanted, 5);
 			MostPeople = std::max(MostPeople, World.Peds.Num());
-			MostCars = std::max(MostCars, World.Cars.Num());
+			MostCars = std::max(MostCars, World.Traffic.Cars.Num());
 		}
 		EXPECT_GT(MostPeople, 10);
 		EXPECT_GT(MostCars, 3);

@@ -1,3 +1,5 @@
+#include "City/YorlBlockCity.h"
+#include "City/YorlRoads.h"
 #include "YorlWorldFixture.h"
 
 #include <algorithm>
@@ -18,7 +20,7 @@ FYorlCity MixedCity()
 	                                             "############",
 	                                             "ssssss#sssss",
 	                                             "s....s#s...s",
-	                                             "s.dd.s#s.ppp",
+	                                             "s.::.s#s.ppp",
 	                                             "s....s#s.ppp",
 	                                             "s....s#s...s",
 	                                             "ssssssssssss",
@@ -40,7 +42,7 @@ FYorlCity MixedCity()
 
 FYorlCity GrassCity(const char* Id, int32 Size = 100)
 {
-	return MakeUniformCity(Id, Size, 0);
+	return MakeUniformCity(Id, Size, YorlTile::Grass);
 }
 
 const FVector2D Middle{1536.0, 1536.0};
@@ -94,7 +96,7 @@ TEST_F(FLocalWorldPeopleTest, CullKeepsMissionCharactersAndChasingCopsButDropsFa
 	UseCity(GrassCity("zaziroradoz", 400), FVector2D(6400.0, 6400.0));
 	// Wanted, so the police stay; the dispatch is held back.
 	Net->Wanted = 1;
-	World.SearchTimer = World.PoliceCarTimer = World.CopTimer = 1e9f;
+	World.Police.SearchTimer = World.Police.PoliceCarTimer = World.Police.CopTimer = 1e9f;
 	TArray<int64> Ids;
 	for (const FCase& Case : Cases)
 	{
@@ -145,7 +147,7 @@ TEST_F(FLocalWorldPeopleTest, WalkersAppearInTheRingAndKeepToSidewalksAndPlazas)
 		for (const FYorlNpcSnap& Npc : Snapshot.Npcs)
 		{
 			const uint8 Code = CodeAtPoint(City, Npc.X, Npc.Y);
-			ASSERT_TRUE(Code == 2 || Code == 4) << *Npc.Kind << " " << Npc.Id << " on code " << int32(Code);
+			ASSERT_TRUE(YorlTile::IsWalkway(Code)) << *Npc.Kind << " " << Npc.Id << " on code " << int32(Code);
 			if (Known.insert(Npc.Id).second)
 			{
 				++Walkers;
@@ -176,7 +178,8 @@ TEST_F(FLocalWorldPeopleTest, IdlePeopleStandAtHangoutsInReachAndNeverWalk)
 	const FVector2D Far = Middle + FVector2D(-1400.0, 0.0);
 	Park.Hangouts = {Near, InReach, Far};
 	UseCity(Park, Middle, true);
-	StepFor(120.f);
+	// Seven fit round the spot a body's width apart, though later ones take a few tries to find room.
+	StepFor(300.f);
 	ASSERT_FALSE(World.Peds.IsEmpty());
 	EXPECT_EQ(World.Peds.Num(), 7);
 	TArray<FVector2D> Before;
@@ -192,6 +195,57 @@ TEST_F(FLocalWorldPeopleTest, IdlePeopleStandAtHangoutsInReachAndNeverWalk)
 	{
 		EXPECT_EQ(FVector2D(World.Peds[Index].X, World.Peds[Index].Y), Before[Index]);
 	}
+}
+
+// The block city after the lot pass: lots four cells deep line every block, on pavement like the plazas. The
+// hangouts lie on every walkway cell, lots included, as a dressing blind to the lots would put them; the player
+// walks along a road while shots keep the civilians fleeing.
+TEST_F(FLocalWorldPeopleTest, WalkersFleeingAndIdlePeopleKeepOffLots)
+{
+	FYorlCity Lots = MakeBlockCity();
+	YorlRoads::LayBlocks(Lots);
+	ASSERT_FALSE(Lots.Lots.IsEmpty());
+	for (int32 J = 0; J < Lots.H; ++J)
+	{
+		for (int32 I = 0; I < Lots.W; ++I)
+		{
+			if (YorlTile::IsWalkway(Lots.CodeAt(I, J)))
+			{
+				Lots.Hangouts.Add(FYorlCity::CellCentre(I, J));
+			}
+		}
+	}
+	UseCity(std::move(Lots), FVector2D(1200.0, 2256.0), true);
+	int32 Seen = 0;
+	int32 Idle = 0;
+	for (int32 Frame32 = 0; Frame32 < 32 * 90; ++Frame32)
+	{
+		Player.X += 60.0 * Frame;
+		World.Police.GunfireAlert = Frame32 % (32 * 10) < 32 * 5 ? 1.f : 0.f;
+		Step();
+		for (const FYorlLocalWorld::FPed& Ped : World.Peds)
+		{
+			int32 I = 0;
+			int32 J = 0;
+			ASSERT_TRUE(City.CellOf(Ped.Position(), I, J));
+			ASSERT_FALSE(City.IsOnLot(I, J))
+			    << *Ped.Kind << (Ped.bIdle ? " idle" : "") << " on a lot at " << I << ", " << J;
+			Idle += Ped.bIdle ? 1 : 0;
+		}
+		Seen += World.Peds.Num();
+	}
+	EXPECT_GT(Seen, 32 * 90 * 10);
+	EXPECT_GT(Idle, 0);
+}
+
+TEST(YorlCityTest, AHangoutOnALotIsRefused)
+{
+	FYorlCity City = MakeBlockCity();
+	YorlRoads::LayBlocks(City);
+	const FYorlCity::FLot& Lot = City.Lots[0];
+	EXPECT_FALSE(City.AddHangout(FYorlCity::CellCentre(Lot.X, Lot.Y)));
+	EXPECT_TRUE(City.AddHangout(FYorlCity::CellCentre(2, 2)));
+	EXPECT_EQ(City.Hangouts.Num(), 1);
 }
 
 TEST_F(FLocalWorldPeopleTest, NextAlongSidewalkRunsAlongTheFirstOpenDirection)
@@ -266,10 +320,10 @@ TEST_F(FLocalWorldPeopleTest, HitHurtsKnocksBackAndReportsTheRightCrime)
 		Net->Wanted = 0;
 		Game->Cash = 0;
 		Game->Kills = 0;
-		World.Heat = 0.f;
+		World.Police.Heat = 0.f;
 		World.PlayerPos = Player;
 		FYorlLocalWorld::FPed& Ped = AddPed(Case.Kind, Player + FVector2D(100.0, 0.0), Case.Hp);
-		Ped.bHostile = FYorlLocalWorld::BeastOf(Case.Kind) && FYorlLocalWorld::BeastOf(Case.Kind)->bHostile;
+		Ped.bHostile = FYorlBeast::Of(Case.Kind) && FYorlBeast::Of(Case.Kind)->bHostile;
 		Ped.TargetX = Player.X + 300.0;
 		const int64 Id = Ped.Id;
 		World.Hit(Id, Case.Damage, Net, Game);
@@ -316,6 +370,44 @@ TEST_F(FLocalWorldPeopleTest, HitCivilianTurnsBackAndStartledBeastsFlee)
 	EXPECT_EQ(FindPed(GuardId), nullptr);
 	EXPECT_EQ(Net->Wanted, 0);
 	EXPECT_GE(Game->Cash, 5);
+}
+
+// A wild valley whose ring round the player is mostly built over: beasts come only on the open cells between.
+TEST_F(FLocalWorldPeopleTest, BeastsSpawnOnOpenGroundNeverInABuilding)
+{
+	FYorlCity Valley = GrassCity("lostvalley");
+	for (int32 Block = 0; Block < 10; ++Block)
+	{
+		for (int32 Row = 0; Row < 10; ++Row)
+		{
+			FYorlBuilding Hall;
+			Hall.X = Block * 320.f;
+			Hall.Y = Row * 320.f;
+			Hall.W = Hall.H = 288.f;
+			Valley.Buildings.Add(Hall);
+		}
+	}
+	YorlRoads::Straighten(Valley);
+	UseCity(std::move(Valley), Middle);
+	std::set<int64> Known;
+	for (int32 Frame32 = 0; Frame32 < 32 * 60; ++Frame32)
+	{
+		Step();
+		for (FYorlLocalWorld::FPed& Ped : World.Peds)
+		{
+			if (!Known.insert(Ped.Id).second)
+			{
+				continue;
+			}
+			int32 I = 0;
+			int32 J = 0;
+			ASSERT_TRUE(City.CellOf(Ped.Position(), I, J));
+			EXPECT_FALSE(City.IsUnderBuilding(I, J)) << *Ped.Kind << " born in a building at " << I << ", " << J;
+		}
+		// Beasts that wander off make room for more.
+		World.Peds.Reset();
+	}
+	EXPECT_GT(Known.size(), 20u);
 }
 
 TEST_F(FLocalWorldPeopleTest, BeastsSpawnInTheWildMapsOnly)
@@ -437,10 +529,10 @@ TEST_F(FLocalWorldPeopleTest, CiviliansFleeGunfireAndLookAtAPlayerTooClose)
 	UseCity(GrassCity("zaziroradoz"), Middle);
 	const int64 Fleeing = AddPed("civilian", Player + FVector2D(200.0, 0.0)).Id;
 	const int64 Close = AddPed("civilian", Player + FVector2D(0.0, 50.0)).Id;
-	World.GunfireAlert = 7.f;
+	World.Police.GunfireAlert = 7.f;
 	Step();
 	EXPECT_NEAR(FindPed(Fleeing)->X, Player.X + 200.0 + 140.0 * Frame, 1e-6);
-	World.GunfireAlert = 0.f;
+	World.Police.GunfireAlert = 0.f;
 	const FYorlSnapshot Snapshot = Step();
 	EXPECT_EQ(Snapshot.Npcs[1].Id, Close);
 	EXPECT_EQ(Snapshot.Npcs[1].State, FString("look"));

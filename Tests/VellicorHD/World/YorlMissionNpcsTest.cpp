@@ -15,7 +15,7 @@ protected:
 	void SetUp() override
 	{
 		FLocalWorldTest::SetUp();
-		UseCity(MakeUniformCity("zaziroradoz", 100, 0), Away);
+		UseCity(MakeUniformCity("zaziroradoz", 100, YorlTile::Grass), Away);
 	}
 
 	void Take(const char* Kind, int32 Count, const char* MissionId = "m1", const char* MapId = "zaziroradoz")
@@ -173,7 +173,7 @@ TEST_F(FMissionNpcsTest, CharactersAppearOnlyInTheMissionsCity)
 	EXPECT_TRUE(World.Peds.IsEmpty());
 	EXPECT_TRUE(World.MissionId.IsEmpty());
 
-	FYorlCity Vegas = MakeUniformCity("Vegas", 100, 0);
+	FYorlCity Vegas = MakeUniformCity("Vegas", 100, YorlTile::Grass);
 	UseCity(Vegas, Away);
 	Step();
 	EXPECT_EQ(World.Peds.Num(), 3);

@@ -7,12 +7,12 @@ const FVector2D Middle{1600.0, 1600.0};
 // No road for cruisers and no sidewalk: foot cops would stand on the player.
 FYorlCity OpenCountry()
 {
-	return MakeUniformCity("zaziroradoz", 100, 0);
+	return MakeUniformCity("zaziroradoz", 100, YorlTile::Grass);
 }
 // Sidewalk everywhere: foot cops come from 500 to 800 away, cruisers never.
 FYorlCity Promenade()
 {
-	return MakeUniformCity("zaziroradoz", 100, 2);
+	return MakeUniformCity("zaziroradoz", 100, YorlTile::Sidewalk);
 }
 } // namespace
 
@@ -23,8 +23,8 @@ protected:
 	void BeWanted(int32 Level, float Heat)
 	{
 		Net->Wanted = Level;
-		World.Heat = Heat;
-		World.SearchTimer = World.PoliceCarTimer = World.CopTimer = 1e9f;
+		World.Police.Heat = Heat;
+		World.Police.SearchTimer = World.Police.PoliceCarTimer = World.Police.CopTimer = 1e9f;
 	}
 
 	// Steps with the player shuffling on the spot fast enough never to count as standing still.
@@ -80,8 +80,8 @@ TEST_F(FPoliceTest, CrimeTurnsIntoHeatAndStarsByItsWitnesses)
 		Game->FeedLines.Reset();
 		World.Peds.Reset();
 		Net->Wanted = Case.WantedBefore;
-		World.Heat = Case.HeatBefore;
-		World.GunfireAlert = 0.f;
+		World.Police.Heat = Case.HeatBefore;
+		World.Police.GunfireAlert = 0.f;
 		for (int32 Index = 0; Index < Case.Witnesses; ++Index)
 		{
 			AddPed("civilian", Player + FVector2D(600.0, 10.0 * Index));
@@ -93,7 +93,7 @@ TEST_F(FPoliceTest, CrimeTurnsIntoHeatAndStarsByItsWitnesses)
 
 		World.Crime(Case.Kind, Case.Stars, Net, nullptr);
 		EXPECT_EQ(Net->Wanted, Case.Wanted) << Case.Kind << " " << Case.Witnesses;
-		EXPECT_FLOAT_EQ(World.Heat, Case.Heat) << Case.Kind << " " << Case.Witnesses;
+		EXPECT_FLOAT_EQ(World.Police.Heat, Case.Heat) << Case.Kind << " " << Case.Witnesses;
 		EXPECT_EQ(Game->FeedLines.Num(), Case.Line ? 1 : 0) << Case.Kind;
 		if (Case.Line && !Game->FeedLines.IsEmpty())
 		{
@@ -101,7 +101,7 @@ TEST_F(FPoliceTest, CrimeTurnsIntoHeatAndStarsByItsWitnesses)
 		}
 		if (Net->Wanted > 0 && Case.Heat != Case.HeatBefore)
 		{
-			EXPECT_FLOAT_EQ(World.SearchTimer, 4.f * Case.Wanted + 10.f) << Case.Kind;
+			EXPECT_FLOAT_EQ(World.Police.SearchTimer, 4.f * Case.Wanted + 10.f) << Case.Kind;
 		}
 	}
 }
@@ -111,19 +111,19 @@ TEST_F(FPoliceTest, LoudCrimesAlarmCiviliansEvenWithoutWitnesses)
 	UseCity(OpenCountry(), Middle);
 	for (const char* Kind : {"publicDischarge", "robbery", "civilianKill", "copKill", "assault"})
 	{
-		World.GunfireAlert = 0.f;
+		World.Police.GunfireAlert = 0.f;
 		World.Crime(Kind, 1, Net, Game);
-		EXPECT_FLOAT_EQ(World.GunfireAlert, 7.f) << Kind;
+		EXPECT_FLOAT_EQ(World.Police.GunfireAlert, 7.f) << Kind;
 	}
-	World.GunfireAlert = 0.f;
+	World.Police.GunfireAlert = 0.f;
 	World.Crime("theft", 1, Net, Game);
-	EXPECT_FLOAT_EQ(World.GunfireAlert, 0.f);
+	EXPECT_FLOAT_EQ(World.Police.GunfireAlert, 0.f);
 }
 
 TEST_F(FPoliceTest, StarsDropOneByOneOutOfSightUntilThePoliceClearUp)
 {
 	UseCity(OpenCountry(), Middle);
-	World.CopTimer = World.PoliceCarTimer = 1e9f;
+	World.Police.CopTimer = World.Police.PoliceCarTimer = 1e9f;
 	World.PlayerPos = Player;
 	World.Crime("robbery", 1, Net, Game);
 	ASSERT_EQ(Net->Wanted, 2);
@@ -132,8 +132,8 @@ TEST_F(FPoliceTest, StarsDropOneByOneOutOfSightUntilThePoliceClearUp)
 	EXPECT_FALSE(Net->bSeen);
 	StepFor(0.15f);
 	EXPECT_EQ(Net->Wanted, 1);
-	EXPECT_FLOAT_EQ(World.Heat, 1.f);
-	EXPECT_NEAR(World.SearchTimer, 11.f, 0.1f);
+	EXPECT_FLOAT_EQ(World.Police.Heat, 1.f);
+	EXPECT_NEAR(World.Police.SearchTimer, 11.f, 0.1f);
 	EXPECT_TRUE(FeedHas("THE SEARCH IS THINNING"));
 
 	StepFor(10.8f);
@@ -141,19 +141,19 @@ TEST_F(FPoliceTest, StarsDropOneByOneOutOfSightUntilThePoliceClearUp)
 	StepFor(0.3f);
 	EXPECT_EQ(Net->Wanted, 0);
 	EXPECT_TRUE(FeedHas("YOU LOST THEM"));
-	EXPECT_FLOAT_EQ(World.Heat, 0.f);
+	EXPECT_FLOAT_EQ(World.Police.Heat, 0.f);
 }
 
 TEST_F(FPoliceTest, BeingSeenHoldsTheSearchOpen)
 {
 	UseCity(OpenCountry(), Middle);
 	BeWanted(2, 5.f);
-	World.SearchTimer = 1.f;
+	World.Police.SearchTimer = 1.f;
 	AddPed("cop", Player + FVector2D(500.0, 0.0), 80.f);
 	StepFor(5.f);
 	EXPECT_TRUE(Net->bSeen);
 	EXPECT_EQ(Net->Wanted, 2);
-	EXPECT_GE(World.SearchTimer, 9.f);
+	EXPECT_GE(World.Police.SearchTimer, 9.f);
 }
 
 TEST_F(FPoliceTest, CopBesideTheStillPlayerAtOneStarBustsAndFines)
@@ -178,7 +178,7 @@ TEST_F(FPoliceTest, CopBesideTheStillPlayerAtOneStarBustsAndFines)
 	for (const FCase& Case : Cases)
 	{
 		UseCity(OpenCountry(), Middle);
-		World.BustTimer = 0.f;
+		World.Police.BustTimer = 0.f;
 		Game->Cash = Case.Cash;
 		Game->CardTitle = Game->CardSubtitle = "";
 		Net->Hp = 100;
@@ -246,7 +246,7 @@ TEST_F(FPoliceTest, FootCopsComeOnlyWhileNoCruiserIsOutTwoAtMostNineSecondsApart
 {
 	UseCity(Promenade(), Middle);
 	BeWanted(1, 1.f);
-	World.CopTimer = 0.f;
+	World.Police.CopTimer = 0.f;
 	ShuffleFor(0.1f);
 	EXPECT_EQ(CountKind("cop"), 1);
 	const FYorlLocalWorld::FPed& First = World.Peds[0];
@@ -262,7 +262,7 @@ TEST_F(FPoliceTest, FootCopsComeOnlyWhileNoCruiserIsOutTwoAtMostNineSecondsApart
 
 	UseCity(Promenade(), Middle);
 	BeWanted(1, 1.f);
-	World.CopTimer = 0.f;
+	World.Police.CopTimer = 0.f;
 	AddCar(Player + FVector2D(1000.0, 0.0), 1, 0, 0.f, true);
 	ShuffleFor(2.f);
 	EXPECT_EQ(CountKind("cop"), 0);
@@ -272,12 +272,12 @@ TEST_F(FPoliceTest, CruisersComeUpToTheWantedLevelAndThreeAtMost)
 {
 	for (const int32 Level : {1, 2, 3, 5})
 	{
-		UseCity(MakeUniformCity("zaziroradoz", 100, 1), Middle);
+		UseCity(MakeUniformCity("zaziroradoz", 100, YorlTile::Road), Middle);
 		BeWanted(Level, 50.f);
-		World.PoliceCarTimer = 0.f;
+		World.Police.PoliceCarTimer = 0.f;
 		ShuffleFor(30.f);
 		int32 Cruisers = 0;
-		for (const FYorlLocalWorld::FCar& Car : World.Cars)
+		for (const FYorlLocalWorld::FCar& Car : World.Traffic.Cars)
 		{
 			Cruisers += Car.bPolice ? 1 : 0;
 		}
@@ -295,18 +295,52 @@ TEST_F(FPoliceTest, CopsNeverOutnumberTheCap)
 	                 }),
 	        FVector2D(0.0, 0.0));
 	BeWanted(2, 5.f);
-	for (int32 Index = 0; Index < FYorlLocalWorld::MaxCops; ++Index)
+	for (int32 Index = 0; Index < FYorlPolice::MaxCops; ++Index)
 	{
 		AddPed("cop", FVector2D(-500.0, 10.0 * Index), 80.f);
 	}
 	FYorlLocalWorld::FCar& Cruiser = AddCar(TileCentre(1, 1), 1, 0, 0.f, true);
 	Player = FVector2D(Cruiser.X + 100.0, Cruiser.Y + 100.0);
 	Step();
-	EXPECT_TRUE(World.Cars[0].bCopsOut);
-	EXPECT_EQ(CountKind("cop"), FYorlLocalWorld::MaxCops);
+	EXPECT_TRUE(World.Traffic.Cars[0].bCopsOut);
+	EXPECT_EQ(CountKind("cop"), FYorlPolice::MaxCops);
 	EXPECT_FALSE(FeedHas("POLICE!"));
-	World.SpawnCop(Player);
-	EXPECT_EQ(CountKind("cop"), FYorlLocalWorld::MaxCops);
+	World.Police.SpawnCop(Player, World.Peds, FYorlWorldContext{City, World.RandomSource, World.NextId});
+	EXPECT_EQ(CountKind("cop"), FYorlPolice::MaxCops);
+}
+
+// Six cops give chase from one side and close in on a player who sprints off and stops: they end side by side, a
+// body's width apart, at one star (closing in) and at two (keeping off to shoot).
+TEST_F(FPoliceTest, CopsChasingThePlayerKeepABodysWidthApart)
+{
+	for (const int32 Level : {1, 2})
+	{
+		UseCity(OpenCountry(), Middle);
+		BeWanted(Level, Level == 1 ? 1.f : 5.f);
+		for (int32 Index = 0; Index < FYorlPolice::MaxCops; ++Index)
+		{
+			AddPed("cop", Middle + FVector2D(-400.0, 3.0 * Index), 80.f).bHostile = true;
+		}
+		for (int32 Frame32 = 0; Frame32 < 32 * 12; ++Frame32)
+		{
+			Player.X += Frame32 < 32 * 4 ? 300.0 * Frame : 0.0;
+			Net->Hp = Net->MaxHp;
+			World.Police.BustTimer = 0.f;
+			Step();
+		}
+		ASSERT_EQ(CountKind("cop"), FYorlPolice::MaxCops);
+		for (const FYorlLocalWorld::FPed& A : World.Peds)
+		{
+			for (const FYorlLocalWorld::FPed& B : World.Peds)
+			{
+				if (A.Id < B.Id)
+				{
+					EXPECT_GE(FVector2D::Distance(A.Position(), B.Position()), 0.95 * FYorlCrowd::BodyWidth)
+					    << "level " << Level << ": cops " << A.Id << " and " << B.Id;
+				}
+			}
+		}
+	}
 }
 
 TEST_F(FPoliceTest, RespawnEndsTheChase)
@@ -327,27 +361,46 @@ TEST_F(FPoliceTest, RespawnEndsTheChase)
 	EXPECT_EQ(Net->Hp, 100);
 	EXPECT_FALSE(Net->bSeen);
 	EXPECT_EQ(CountKind("cop"), 0);
-	EXPECT_FALSE(World.Cars[0].bPolice);
-	EXPECT_FLOAT_EQ(World.Cars[0].CruiseSpeed, 120.f);
-	EXPECT_FLOAT_EQ(World.Heat, 0.f);
+	EXPECT_FALSE(World.Traffic.Cars[0].bPolice);
+	EXPECT_FLOAT_EQ(World.Traffic.Cars[0].CruiseSpeed, 120.f);
+	EXPECT_FLOAT_EQ(World.Police.Heat, 0.f);
 	EXPECT_FALSE(Step().Cars[0].bSiren);
 }
 
-TEST_F(FPoliceTest, ClearUpTurnsCruisersIntoTrafficOnlyWhileTrafficHasRoom)
+// Every cruiser, all three in sight of the player, drives on as traffic; a spawn pass adds traffic only while
+// fewer than its limit drive, so the cars never exceed the traffic limit plus the cruiser limit. Two spawn passes
+// run: the first while the cruisers are still police. A new chase sends no cruiser while the cars are at that
+// limit.
+TEST_F(FPoliceTest, ClearUpTurnsEveryCruiserIntoTrafficAndDeletesNone)
 {
-	for (const int32 Traffic : {0, 8, 9})
+	constexpr int32 Cruisers = FYorlPolice::MaxCruisers;
+	const struct
 	{
-		UseCity(MakeUniformCity("zaziroradoz", 100, 1), Middle);
+		int32 Traffic;
+		int32 Cars;
+	} Cases[] = {{0, 5}, {8, 12}, {FYorlTraffic::MaxTraffic, FYorlTraffic::MaxTraffic + Cruisers}};
+	for (const auto& Case : Cases)
+	{
+		UseCity(MakeUniformCity("zaziroradoz", 100, YorlTile::Road), Middle, true);
 		BeWanted(0, 0.f);
-		for (int32 Index = 0; Index < Traffic + 2; ++Index)
+		for (int32 Index = 0; Index < Case.Traffic + Cruisers; ++Index)
 		{
-			AddCar(Player + FVector2D(32.0 * Index, 64.0), 0, 1, 0.f, Index >= Traffic).CruiseSpeed = 0.f;
+			AddCar(Player + FVector2D(64.0 * Index, 64.0), 0, 1, 0.f, Index >= Case.Traffic).CruiseSpeed = 0.f;
 		}
-		Step();
-		EXPECT_EQ(World.Cars.Num(), std::min(Traffic + 2, FYorlLocalWorld::MaxTraffic)) << Traffic;
-		for (const FYorlLocalWorld::FCar& Car : World.Cars)
+		for (int32 Pass = 0; Pass < 2; ++Pass)
+		{
+			World.SpawnTimer = 0.f;
+			Step();
+		}
+		EXPECT_EQ(World.Traffic.Cars.Num(), Case.Cars) << Case.Traffic;
+		for (const FYorlLocalWorld::FCar& Car : World.Traffic.Cars)
 		{
 			EXPECT_FALSE(Car.bPolice);
 		}
 	}
+	BeWanted(3, 13.f);
+	World.Police.PoliceCarTimer = 0.f;
+	StepFor(2.f);
+	EXPECT_EQ(World.Traffic.Cars.Num(), FYorlTraffic::MaxTraffic + Cruisers);
+	EXPECT_EQ(World.Traffic.CountCruisers(), 0);
 }

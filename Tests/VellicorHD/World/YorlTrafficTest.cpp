@@ -23,6 +23,17 @@ FYorlCity CrossCity()
 	return City;
 }
 
+// A road two cells wide, rows 1 and 2, running the whole width.
+FYorlCity TwoCellRoad()
+{
+	return MakeCity("zaziroradoz", {
+	                                   "............................................................",
+	                                   "############################################################",
+	                                   "############################################################",
+	                                   "............................................................",
+	                               });
+}
+
 FYorlCity DeadEndCity()
 {
 	return MakeCity("zaziroradoz", {
@@ -35,8 +46,9 @@ FYorlCity DeadEndCity()
 // With phase 0 the junction is green along x for t mod 20 below 8 and red from 10 on.
 constexpr double GreenAlongX = 1000.0;
 constexpr double RedAlongX = 1010.0;
-// The stop line of a car driving +x toward the junction: 4 before its near edge at x = 640.
-constexpr double StopLine = 636.0;
+// Where a car driving +x toward the junction halts: its front at most 4 before the junction's near edge at
+// x = 640, its middle half a body further back.
+constexpr double StopLine = 636.0 - FYorlTraffic::CarLength / 2.0;
 } // namespace
 
 using FTrafficTest = FLocalWorldTest;
@@ -47,15 +59,63 @@ TEST_F(FTrafficTest, CarStopsBeforeARedJunctionAndGoesOnGreen)
 	FPlatformTime::SetVirtualSeconds(RedAlongX);
 	AddCar(TileCentre(10, 5), 1, 0, 100.f);
 	StepFor(6.f);
-	const FYorlLocalWorld::FCar& Car = World.Cars[0];
+	const FYorlLocalWorld::FCar& Car = World.Traffic.Cars[0];
 	EXPECT_EQ(Car.Speed, 0.f);
 	EXPECT_GT(Car.X, StopLine - 2.0);
 	EXPECT_LE(Car.X, StopLine);
 
 	FPlatformTime::SetVirtualSeconds(GreenAlongX + 20.0);
 	StepFor(3.f);
-	EXPECT_GT(World.Cars[0].X, 760.0);
-	EXPECT_EQ(World.Cars[0].DirX, 1);
+	EXPECT_GT(World.Traffic.Cars[0].X, 760.0);
+	EXPECT_EQ(World.Traffic.Cars[0].DirX, 1);
+}
+
+// Two cars meet on a two-cell road, each placed on the other's half: each moves over to its own half by its
+// heading (+x keeps to row 2, -x to row 1), they pass without slowing, and their bodies never touch.
+TEST_F(FTrafficTest, OncomingCarsOnATwoCellRoadKeepToTheirHalvesAndPass)
+{
+	UseCity(TwoCellRoad(), FVector2D(960.0, 1000.0));
+	AddCar(TileCentre(5, 1), 1, 0, 100.f);
+	AddCar(TileCentre(40, 2), -1, 0, 100.f);
+	float Slowest = 100.f;
+	for (int32 Frame32 = 0; Frame32 < 32 * 8; ++Frame32)
+	{
+		Step();
+		const FVector2D East = World.Traffic.Cars[0].Place();
+		const FVector2D West = World.Traffic.Cars[1].Place();
+		Slowest = std::min({Slowest, World.Traffic.Cars[0].Speed, World.Traffic.Cars[1].Speed});
+		if (std::abs(East.X - West.X) < FYorlTraffic::CarLength)
+		{
+			ASSERT_GE(std::abs(East.Y - West.Y), FYorlTraffic::CarWidth) << "bodies touch at x " << East.X;
+		}
+	}
+	EXPECT_GT(World.Traffic.Cars[0].X, World.Traffic.Cars[1].X + 400.0);
+	EXPECT_GE(Slowest, 80.f);
+	EXPECT_NEAR(World.Traffic.Cars[0].Place().Y, TileCentre(0, 2).Y, 1e-6);
+	EXPECT_NEAR(World.Traffic.Cars[1].Place().Y, TileCentre(0, 1).Y, 1e-6);
+}
+
+// Three cars queue at a red light: the first halts with its front at most 4 before the junction, the others a
+// bumper's breadth behind, no body reaching into another.
+TEST_F(FTrafficTest, QueuedCarsHaltBodyToBodyBehindTheStopLine)
+{
+	UseCity(CrossCity(), FVector2D(656.0, 1000.0));
+	FPlatformTime::SetVirtualSeconds(RedAlongX);
+	for (const int32 Column : {9, 5, 1})
+	{
+		AddCar(TileCentre(Column, 5), 1, 0, 100.f);
+	}
+	StepFor(8.f);
+	const TArray<FYorlLocalWorld::FCar>& Cars = World.Traffic.Cars;
+	EXPECT_LE(Cars[0].X, StopLine);
+	EXPECT_GT(Cars[0].X, StopLine - 2.0);
+	for (int32 Index = 1; Index < Cars.Num(); ++Index)
+	{
+		EXPECT_EQ(Cars[Index].Speed, 0.f);
+		const double Apart = Cars[Index - 1].X - Cars[Index].X;
+		EXPECT_GE(Apart, FYorlTraffic::CarLength) << "car " << Index;
+		EXPECT_LE(Apart, FYorlTraffic::CarLength + 8.0) << "car " << Index;
+	}
 }
 
 TEST_F(FTrafficTest, CarStopsOnAmberToo)
@@ -64,8 +124,8 @@ TEST_F(FTrafficTest, CarStopsOnAmberToo)
 	FPlatformTime::SetVirtualSeconds(GreenAlongX + 8.0);
 	AddCar(FVector2D(StopLine - 60.0, TileCentre(0, 5).Y), 1, 0, 100.f);
 	StepFor(1.5f);
-	EXPECT_EQ(World.Cars[0].Speed, 0.f);
-	EXPECT_LE(World.Cars[0].X, StopLine);
+	EXPECT_EQ(World.Traffic.Cars[0].Speed, 0.f);
+	EXPECT_LE(World.Traffic.Cars[0].X, StopLine);
 }
 
 TEST_F(FTrafficTest, CarWaitsOnGreenWhileCrossingTrafficIsInTheJunction)
@@ -75,12 +135,12 @@ TEST_F(FTrafficTest, CarWaitsOnGreenWhileCrossingTrafficIsInTheJunction)
 	AddCar(TileCentre(10, 5), 1, 0, 100.f);
 	AddCar(TileCentre(20, 4), 0, -1, 0.f).CruiseSpeed = 0.f;
 	StepFor(5.f);
-	EXPECT_EQ(World.Cars[0].Speed, 0.f);
-	EXPECT_LE(World.Cars[0].X, StopLine);
+	EXPECT_EQ(World.Traffic.Cars[0].Speed, 0.f);
+	EXPECT_LE(World.Traffic.Cars[0].X, StopLine);
 
-	World.Cars.RemoveAt(1);
+	World.Traffic.Cars.RemoveAt(1);
 	StepFor(2.f);
-	EXPECT_GT(World.Cars[0].X, 680.0);
+	EXPECT_GT(World.Traffic.Cars[0].X, 680.0);
 }
 
 TEST_F(FTrafficTest, CarInsideAJunctionIgnoresItsSignal)
@@ -89,7 +149,7 @@ TEST_F(FTrafficTest, CarInsideAJunctionIgnoresItsSignal)
 	FPlatformTime::SetVirtualSeconds(RedAlongX);
 	AddCar(TileCentre(20, 5), 1, 0, 100.f);
 	StepFor(1.f);
-	EXPECT_GT(World.Cars[0].X, 740.0);
+	EXPECT_GT(World.Traffic.Cars[0].X, 740.0);
 }
 
 TEST_F(FTrafficTest, ProbePastTheEastEdgeReadsNoJunctionOfTheNextRow)
@@ -105,7 +165,7 @@ TEST_F(FTrafficTest, ProbePastTheEastEdgeReadsNoJunctionOfTheNextRow)
 	FPlatformTime::SetVirtualSeconds(RedAlongX);
 	AddCar(FVector2D(300.0, 16.0), 1, 0, 100.f);
 	Step();
-	EXPECT_GT(World.Cars[0].Speed, 99.f);
+	EXPECT_GT(World.Traffic.Cars[0].Speed, 99.f);
 }
 
 TEST_F(FTrafficTest, TrafficKeepsStraightAndTurnsBackOnlyAtADeadEnd)
@@ -113,13 +173,13 @@ TEST_F(FTrafficTest, TrafficKeepsStraightAndTurnsBackOnlyAtADeadEnd)
 	UseCity(DeadEndCity(), FVector2D(160.0, 1000.0));
 	AddCar(TileCentre(1, 1), 1, 0, 100.f);
 	float SpeedBefore = 0.f;
-	for (int32 Index = 0; Index < 32 * 4 && World.Cars[0].DirX == 1; ++Index)
+	for (int32 Index = 0; Index < 32 * 4 && World.Traffic.Cars[0].DirX == 1; ++Index)
 	{
-		EXPECT_DOUBLE_EQ(World.Cars[0].Y, TileCentre(1, 1).Y);
-		SpeedBefore = World.Cars[0].Speed;
+		EXPECT_DOUBLE_EQ(World.Traffic.Cars[0].Y, TileCentre(1, 1).Y);
+		SpeedBefore = World.Traffic.Cars[0].Speed;
 		Step();
 	}
-	const FYorlLocalWorld::FCar& Car = World.Cars[0];
+	const FYorlLocalWorld::FCar& Car = World.Traffic.Cars[0];
 	ASSERT_EQ(Car.DirX, -1);
 	EXPECT_EQ(FVector2D(Car.X, Car.Y), TileCentre(9, 1));
 	EXPECT_FLOAT_EQ(Car.Speed, 0.6f * SpeedBefore);
@@ -138,7 +198,7 @@ TEST_F(FTrafficTest, CarStopsForThePlayerInItsLaneOnly)
 		FYorlLocalWorld::FCar& Car = AddCar(TileCentre(2, 1), 1, 0, 100.f);
 		Player = FVector2D(Car.X + Car.LaneX, Car.Y + Car.LaneY) + Case.FromPlace;
 		Step();
-		EXPECT_EQ(World.Cars[0].Speed == 0.f, Case.bStops) << Case.FromPlace.X << "," << Case.FromPlace.Y;
+		EXPECT_EQ(World.Traffic.Cars[0].Speed == 0.f, Case.bStops) << Case.FromPlace.X << "," << Case.FromPlace.Y;
 	}
 }
 
@@ -157,12 +217,12 @@ TEST_F(FTrafficTest, CarsAreCulledFarAwayAndPoliceCarsFollowTheChaseFarther)
 	};
 	for (const FCase& Case : Cases)
 	{
-		UseCity(MakeUniformCity("zaziroradoz", 200, 1), FVector2D(16.0, 16.0));
+		UseCity(MakeUniformCity("zaziroradoz", 200, YorlTile::Road), FVector2D(16.0, 16.0));
 		Net->Wanted = Case.Wanted;
-		World.SearchTimer = World.PoliceCarTimer = World.CopTimer = 1e9f;
+		World.Police.SearchTimer = World.Police.PoliceCarTimer = World.Police.CopTimer = 1e9f;
 		AddCar(Player + FVector2D(Case.Distance, 0.0), 0, 1, 0.f, Case.bPolice).CruiseSpeed = 0.f;
 		Step();
-		EXPECT_EQ(World.Cars.Num(), Case.bKept ? 1 : 0) << Case.Distance << " police " << Case.bPolice;
+		EXPECT_EQ(World.Traffic.Cars.Num(), Case.bKept ? 1 : 0) << Case.Distance << " police " << Case.bPolice;
 	}
 }
 
@@ -176,19 +236,20 @@ TEST_F(FTrafficTest, SpawnTopsTrafficUpToNineCarsNotCountingPolice)
 	};
 	for (const FCase Case : {FCase{9, 0, 0}, FCase{8, 2, 1}, FCase{0, 3, 1}})
 	{
-		UseCity(MakeUniformCity("zaziroradoz", 120, 1), FVector2D(1920.0, 1920.0), true);
+		UseCity(MakeUniformCity("zaziroradoz", 120, YorlTile::Road), FVector2D(1920.0, 1920.0), true);
 		World.SpawnTimer = 0.f;
 		Net->Wanted = 1;
-		World.SearchTimer = World.PoliceCarTimer = World.CopTimer = 1e9f;
+		World.Police.SearchTimer = World.Police.PoliceCarTimer = World.Police.CopTimer = 1e9f;
 		for (int32 Index = 0; Index < Case.Traffic + Case.Police; ++Index)
 		{
 			AddCar(Player + FVector2D(32.0 * Index, 0.0), 0, 1, 0.f, Index >= Case.Traffic).CruiseSpeed = 0.f;
 		}
 		Step();
-		EXPECT_EQ(World.Cars.Num(), Case.Traffic + Case.Police + Case.Added) << Case.Traffic << "+" << Case.Police;
-		EXPECT_EQ(World.TrafficCount, Case.Traffic);
+		EXPECT_EQ(World.Traffic.Cars.Num(), Case.Traffic + Case.Police + Case.Added)
+		    << Case.Traffic << "+" << Case.Police;
+		EXPECT_EQ(World.Traffic.TrafficCount, Case.Traffic);
 	}
-	const FYorlLocalWorld::FCar& Added = World.Cars.Last();
+	const FYorlLocalWorld::FCar& Added = World.Traffic.Cars.Last();
 	const double Distance = FVector2D::Distance(FVector2D(Added.X, Added.Y), Player);
 	EXPECT_GT(Distance, 850.0);
 	EXPECT_LT(Distance, 1500.0);
@@ -209,7 +270,7 @@ TEST_F(FTrafficTest, SnapshotEntriesCarryIdLanePlaceAndAngle)
 	                       {0, 1, std::numbers::pi_v<float> / 2.f},
 	                       {-1, 0, std::numbers::pi_v<float>},
 	                       {0, -1, -std::numbers::pi_v<float> / 2.f}};
-	UseCity(MakeUniformCity("zaziroradoz", 60, 1), FVector2D(960.0, 960.0));
+	UseCity(MakeUniformCity("zaziroradoz", 60, YorlTile::Road), FVector2D(960.0, 960.0));
 	for (int32 Index = 0; Index < 4; ++Index)
 	{
 		AddCar(TileCentre(10 + 10 * Index, 10 + 10 * Index), Cases[Index].DirX, Cases[Index].DirY, 0.f).CruiseSpeed =
@@ -220,7 +281,7 @@ TEST_F(FTrafficTest, SnapshotEntriesCarryIdLanePlaceAndAngle)
 	for (int32 Index = 0; Index < 4; ++Index)
 	{
 		const FYorlCarSnap& Entry = Snapshot.Cars[Index];
-		const FYorlLocalWorld::FCar& Car = World.Cars[Index];
+		const FYorlLocalWorld::FCar& Car = World.Traffic.Cars[Index];
 		EXPECT_FLOAT_EQ(Entry.Angle, Cases[Index].Angle);
 		EXPECT_EQ(Entry.Id, FString::Printf("L%lld", Car.Id));
 		EXPECT_FLOAT_EQ(Entry.X, static_cast<float>(Car.X - Cases[Index].DirY * 9.6));
@@ -234,11 +295,11 @@ TEST_F(FTrafficTest, ChasingCruiserTurnsTowardThePlayer)
 {
 	UseCity(CrossCity(), FVector2D(656.0, -1000.0));
 	Net->Wanted = 2;
-	World.SearchTimer = World.PoliceCarTimer = World.CopTimer = 1e9f;
+	World.Police.SearchTimer = World.Police.PoliceCarTimer = World.Police.CopTimer = 1e9f;
 	AddCar(TileCentre(17, 4), 1, 0, 180.f, true);
 	StepFor(0.6f);
-	EXPECT_EQ(World.Cars[0].DirX, 0);
-	EXPECT_EQ(World.Cars[0].DirY, -1);
+	EXPECT_EQ(World.Traffic.Cars[0].DirX, 0);
+	EXPECT_EQ(World.Traffic.Cars[0].DirY, -1);
 	EXPECT_TRUE(Step().Cars[0].bSiren);
 }
 
@@ -246,21 +307,21 @@ TEST_F(FTrafficTest, CruiserStopsNearThePlayerAndLetsTwoCopsOutOnce)
 {
 	UseCity(DeadEndCity(), FVector2D(0.0, 0.0));
 	Net->Wanted = 2;
-	World.SearchTimer = World.PoliceCarTimer = World.CopTimer = 1e9f;
+	World.Police.SearchTimer = World.Police.PoliceCarTimer = World.Police.CopTimer = 1e9f;
 	FYorlLocalWorld::FCar& Cruiser = AddCar(TileCentre(1, 1), 1, 0, 180.f, true);
 	Player = FVector2D(Cruiser.X + Cruiser.LaneX + 100.0, Cruiser.Y + Cruiser.LaneY + 200.0);
 	Step();
-	EXPECT_FLOAT_EQ(World.Cars[0].Speed, 180.f - 420.f * Frame);
+	EXPECT_FLOAT_EQ(World.Traffic.Cars[0].Speed, 180.f - 420.f * Frame);
 	StepFor(0.5f);
-	EXPECT_TRUE(World.Cars[0].bCopsOut);
+	EXPECT_TRUE(World.Traffic.Cars[0].bCopsOut);
 	EXPECT_EQ(CountKind("cop"), 2);
 	EXPECT_TRUE(FeedHas("POLICE!"));
 
 	// Standing by for more than 7 s with the player near lets no more out.
 	StepFor(8.f);
-	EXPECT_TRUE(World.Cars[0].bCopsOut);
+	EXPECT_TRUE(World.Traffic.Cars[0].bCopsOut);
 	EXPECT_LE(CountKind("cop"), 2);
 	Player = Player + FVector2D(0.0, 800.0);
 	Step();
-	EXPECT_FALSE(World.Cars[0].bCopsOut);
+	EXPECT_FALSE(World.Traffic.Cars[0].bCopsOut);
 }

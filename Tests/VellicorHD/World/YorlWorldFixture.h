@@ -2,6 +2,7 @@
 
 #include "Backend/YorlNet.h"
 #include "City/YorlCity.h"
+#include "City/YorlTileArt.h"
 #include "Game/YorlGame.h"
 #include "PlatformTime.h"
 #include "UObjectGlobals.h"
@@ -14,31 +15,7 @@
 #include <memory>
 #include <string>
 
-// Fixture cities are drawn as ASCII art, one character per tile, the first row at y = 0:
-//   '.' grass  '#' road  '+' crossing  's' sidewalk  'p' plaza or lot pavement  '~' water  'd' sand  'x' outside
-inline uint8 TileCodeOf(char Art)
-{
-	switch (Art)
-	{
-	case '#':
-		return 1;
-	case 's':
-		return 2;
-	case '+':
-		return 3;
-	case 'p':
-		return 4;
-	case '~':
-		return 5;
-	case 'd':
-		return 6;
-	case 'x':
-		return 255;
-	default:
-		return 0;
-	}
-}
-
+// A city drawn in the fixture legend of YorlTileArt.
 inline FYorlCity MakeCity(const char* Id, std::initializer_list<std::string> Rows)
 {
 	FYorlCity City;
@@ -50,7 +27,7 @@ inline FYorlCity MakeCity(const char* Id, std::initializer_list<std::string> Row
 		EXPECT_EQ(static_cast<int32>(Row.size()), City.W) << "ragged fixture row";
 		for (const char Art : Row)
 		{
-			City.Tiles.Add(TileCodeOf(Art));
+			City.Tiles.Add(YorlTileArt::CodeOf(Art));
 		}
 	}
 	City.JunctionOf.Init(-1, City.W * City.H);
@@ -96,7 +73,7 @@ inline uint8 CodeAtPoint(const FYorlCity& City, double X, double Y)
 {
 	const int32 I = static_cast<int32>(X / 32.0);
 	const int32 J = static_cast<int32>(Y / 32.0);
-	return I >= 0 && I < City.W && J >= 0 && J < City.H ? City.Tiles[I + City.W * J] : 255;
+	return I >= 0 && I < City.W && J >= 0 && J < City.H ? City.Tiles[I + City.W * J] : YorlTile::Outside;
 }
 
 // Raw draws that turn into chosen values of U = (raw & 0xFFFFFF) / 16777215; once the script runs out, a
@@ -208,7 +185,7 @@ protected:
 
 	FYorlLocalWorld::FCar& AddCar(FVector2D Position, int32 DirX, int32 DirY, float Speed, bool bPolice = false)
 	{
-		FYorlLocalWorld::FCar& Car = World.Cars[World.Cars.Add(FYorlLocalWorld::FCar())];
+		FYorlLocalWorld::FCar& Car = World.Traffic.Cars[World.Traffic.Cars.Add(FYorlLocalWorld::FCar())];
 		Car.Id = World.NextId++;
 		Car.ModelId = "car_sedan";
 		Car.X = Position.X;
