@@ -78,6 +78,20 @@ FVector USkeletalMeshComponent::GetSocketLocation(FName BoneName) const
 	return GetBoneTransform(BoneName).GetLocation();
 }
 
+const TArray<FTransform>& USkeletalMeshComponent::GetSkinningTransforms() const
+{
+	if (bSkinningStale)
+	{
+		SkinningTransforms.SetNum(ComponentSpaceTransforms.Num());
+		for (int32 Bone = 0; Bone < ComponentSpaceTransforms.Num(); ++Bone)
+		{
+			SkinningTransforms[Bone] = InverseBindTransforms[Bone] * ComponentSpaceTransforms[Bone];
+		}
+		bSkinningStale = false;
+	}
+	return SkinningTransforms;
+}
+
 void USkeletalMeshComponent::SetAnimInstanceClass(TSubclassOf<UAnimInstance> NewClass)
 {
 	if (NewClass.Get() == AnimClass.Get() && (AnimInstance || !NewClass))
@@ -206,9 +220,5 @@ void USkeletalMeshComponent::ReleaseAnimInstance()
 void USkeletalMeshComponent::RefreshBoneTransforms()
 {
 	ToComponentSpace(LocalPose, ComponentSpaceTransforms);
-	SkinningTransforms.SetNum(ComponentSpaceTransforms.Num());
-	for (int32 Bone = 0; Bone < ComponentSpaceTransforms.Num(); ++Bone)
-	{
-		SkinningTransforms[Bone] = InverseBindTransforms[Bone] * ComponentSpaceTransforms[Bone];
-	}
+	bSkinningStale = true;
 }

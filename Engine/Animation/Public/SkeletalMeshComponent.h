@@ -71,8 +71,9 @@ public:
 	// Each bone's transform relative to the component, in bone order.
 	const TArray<FTransform>& GetComponentSpaceTransforms() const { return ComponentSpaceTransforms; }
 	// Each bone's transform from the mesh's bind pose (its reference pose) to the current pose, in component space:
-	// what the skinned draw applies to a vertex that follows the bone.
-	const TArray<FTransform>& GetSkinningTransforms() const { return SkinningTransforms; }
+	// what the skinned draw applies to a vertex that follows the bone. Worked out on the first call after the pose
+	// changed, so a pose nobody draws costs nothing here.
+	const TArray<FTransform>& GetSkinningTransforms() const;
 
 	bool bPauseAnims = false;
 	EVisibilityBasedAnimTickOption VisibilityBasedAnimTickOption =
@@ -118,14 +119,15 @@ private:
 	// Replaces the instance with a new one of AnimClass, or none.
 	void RecreateAnimInstance();
 	void ReleaseAnimInstance();
-	// Component space and skinning transforms from LocalPose.
+	// Component space transforms from LocalPose.
 	void RefreshBoneTransforms();
 
 	USkeletalMesh* SkeletalMesh = nullptr;
 	FBoneContainer BoneContainer;
 	FCompactPose LocalPose;
 	TArray<FTransform> ComponentSpaceTransforms;
-	TArray<FTransform> SkinningTransforms;
+	mutable TArray<FTransform> SkinningTransforms;
+	mutable bool bSkinningStale = true;
 	// The inverse of each bone's reference pose in component space.
 	TArray<FTransform> InverseBindTransforms;
 	TSubclassOf<UAnimInstance> AnimClass;
