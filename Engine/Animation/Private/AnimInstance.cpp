@@ -66,8 +66,9 @@ void UAnimInstance::UpdateAnimation(float DeltaSeconds)
 void UAnimInstance::EvaluateAnimation(FCompactPose& Output)
 {
 	FPoseContext Context(Proxy);
-	if (Proxy->Evaluate(Context) && Context.Pose.GetNumBones() == Output.GetNumBones())
+	if (Proxy->Evaluate(Context))
 	{
+		check(Context.Pose.GetNumBones() == Output.GetNumBones());
 		Output = Context.Pose;
 	}
 	else
