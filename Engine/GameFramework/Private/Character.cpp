@@ -2,6 +2,7 @@
 
 #include "CapsuleComponent.h"
 #include "CharacterMovementComponent.h"
+#include "SkeletalMeshComponent.h"
 
 YORL_CLASS(ACharacter, APawn, "/Script/Engine", "Character");
 
@@ -12,4 +13,7 @@ ACharacter::ACharacter()
 	CapsuleComponent->SetCollisionProfileName("Pawn");
 	SetRootComponent(CapsuleComponent);
 	CharacterMovement = CreateDefaultSubobject<UCharacterMovementComponent>("CharMoveComp");
+	// Made after the movement component, so that the pose of a tick follows that tick's movement.
+	Mesh = CreateDefaultSubobject<USkeletalMeshComponent>("CharacterMesh");
+	Mesh->SetupAttachment(CapsuleComponent);
 }

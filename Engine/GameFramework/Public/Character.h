@@ -6,8 +6,8 @@ class UCapsuleComponent;
 class UCharacterMovementComponent;
 class USkeletalMeshComponent;
 
-// A pawn that walks: a capsule as its root (profile "Pawn"), a movement component, and a slot for the skeletal
-// mesh attached to the capsule, which the animation module fills.
+// A pawn that walks: a capsule as its root (profile "Pawn"), a movement component, and a skeletal mesh component
+// attached to the capsule.
 class ACharacter : public APawn
 {
 public:
@@ -19,7 +19,6 @@ public:
 
 	UCapsuleComponent* GetCapsuleComponent() const { return CapsuleComponent; }
 	UCharacterMovementComponent* GetCharacterMovement() const { return CharacterMovement; }
-	// Null until the animation module provides skeletal meshes.
 	USkeletalMeshComponent* GetMesh() const { return Mesh; }
 
 protected:

@@ -1,0 +1,5 @@
+#include "AnimFixture.h"
+
+#include "ObjectMacros.h"
+
+YORL_CLASS(ASkinnedActor, AActor, "/Script/AnimationTests", "SkinnedActor");
