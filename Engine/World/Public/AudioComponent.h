@@ -11,7 +11,7 @@ class USoundBase;
 // Play starts the sound on the sound device (FAudioDevice::Get()); playing again restarts it. It plays until Stop
 // or, for a non-looping sound, until its remaining duration has played on the engine clock; unregistering or
 // destroying the component (or its actor) stops it. With bAutoActivate the component plays as soon as it begins
-// play; without, only when asked. The volume and pitch multipliers apply at once, also to a sound that plays.
+// play; without, only when asked.
 class UAudioComponent : public USceneComponent
 {
 public:
@@ -29,6 +29,7 @@ public:
 	void Stop();
 	bool IsPlaying() const;
 
+	// Through these setters a sound that plays follows at once; the fields alone apply from the next Play.
 	void SetVolumeMultiplier(float NewVolumeMultiplier);
 	void SetPitchMultiplier(float NewPitchMultiplier);
 	float VolumeMultiplier = 1.f;
