@@ -151,10 +151,25 @@ FAudioDevice::~FAudioDevice()
 	}
 }
 
+EAudioOutput FAudioDevice::ChosenOutput = EAudioOutput::Loopback;
+bool FAudioDevice::bOpened = false;
+
 FAudioDevice& FAudioDevice::Get()
 {
-	static FAudioDevice Device(EAudioOutput::System);
+	static FAudioDevice Device(ChosenOutput);
+	bOpened = true;
 	return Device;
+}
+
+void FAudioDevice::ChooseOutput(EAudioOutput Output)
+{
+	if (bOpened)
+	{
+		UE_LOG(LogAudio, Warning, "The sound output is chosen before the first sound; %s is ignored",
+		       OutputName(Output));
+		return;
+	}
+	ChosenOutput = Output;
 }
 
 uint64 FAudioDevice::PlaySound2D(USoundBase* Sound, float Volume, float Pitch, float StartTime)

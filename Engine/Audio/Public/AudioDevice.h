@@ -38,10 +38,11 @@ struct FAudioEvent
 
 // The sound output: plays sounds in 2-D or at a place, keeps the listener, and logs every play.
 //
-// Lifecycle: Get() opens the process's device on first use: the system's default output, or, where none opens
-// (no sound card, CI), a loopback device, so the same code runs; the log says once which. Tests may make their
-// own device; one device at a time (OpenAL has one current context). Game thread only; OpenAL mixes on its
-// own thread.
+// Lifecycle: Get() opens the process's device on first use, with the output ChooseOutput asked for: a loopback
+// device unless the game's main asks for the system's output (a run without -headless), so that tests and
+// headless runs are never heard. Where the system's output does not open (no sound card, CI) a loopback device
+// takes its place, so the same code runs; the log says once which. Tests may make their own device; one device at
+// a time (OpenAL has one current context). Game thread only; OpenAL mixes on its own thread.
 //
 // Timing: every play is a voice with an id. Whether a voice is still playing is judged from the engine clock
 // (FPlatformTime, virtual in tests), never from the mixer: a non-looping voice plays its remaining duration
@@ -67,6 +68,9 @@ public:
 
 	// The process's device, opened on first use.
 	static FAudioDevice& Get();
+	// The output Get() opens; Loopback until chosen. Only before first use: once the device is open a choice is
+	// ignored with a warning.
+	static void ChooseOutput(EAudioOutput Output);
 
 	// The output actually opened (a System request may end as Loopback or Silent).
 	EAudioOutput GetOutput() const { return Output; }
@@ -124,4 +128,7 @@ private:
 	TArray<FAudioEvent> EventLog;
 	uint64 LastVoiceId = 0;
 	bool bWarnedNoSource = false;
+
+	static EAudioOutput ChosenOutput;
+	static bool bOpened;
 };

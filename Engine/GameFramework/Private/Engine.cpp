@@ -1,11 +1,13 @@
 #include "Engine.h"
 
 #include "ActorIterator.h"
+#include "AudioDevice.h"
 #include "ConfigCacheIni.h"
 #include "ConsoleManager.h"
 #include "ExecFunction.h"
 #include "GameInstance.h"
 #include "GameModeBase.h"
+#include "GameplayStatics.h"
 #include "LevelFile.h"
 #include "Logging.h"
 #include "Paths.h"
@@ -93,6 +95,10 @@ void UEngine::TickWorld(float DeltaSeconds)
 		{
 			Player->PlayerCameraManager->UpdateCamera(World->GetDeltaSeconds());
 		}
+	}
+	if (const APlayerCameraManager* Camera = UGameplayStatics::GetPlayerCameraManager(World, 0))
+	{
+		FAudioDevice::Get().SetListener(Camera->GetCameraLocation(), FQuat(Camera->GetCameraRotation()));
 	}
 }
 

@@ -1,6 +1,7 @@
 #include "GameplayStatics.h"
 
 #include "ActorIterator.h"
+#include "AudioDevice.h"
 #include "Engine.h"
 #include "GameInstance.h"
 #include "Pawn.h"
@@ -79,4 +80,25 @@ float UGameplayStatics::GetGlobalTimeDilation(const UObject* WorldContextObject)
 {
 	const UWorld* World = GetWorldFromContext(WorldContextObject);
 	return World ? World->GetTimeDilation() : 1.f;
+}
+
+void UGameplayStatics::PlaySound2D(const UObject* WorldContextObject, USoundBase* Sound, float VolumeMultiplier,
+                                   float PitchMultiplier, float StartTime)
+{
+	if (GetWorldFromContext(WorldContextObject))
+	{
+		FAudioDevice::Get().PlaySound2D(Sound, VolumeMultiplier, PitchMultiplier, StartTime);
+	}
+}
+
+void UGameplayStatics::PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound,
+                                           const FVector& Location, const FRotator&, float VolumeMultiplier,
+                                           float PitchMultiplier, float StartTime,
+                                           USoundAttenuation* AttenuationSettings)
+{
+	if (GetWorldFromContext(WorldContextObject))
+	{
+		FAudioDevice::Get().PlaySoundAtLocation(Sound, Location, VolumeMultiplier, PitchMultiplier, StartTime,
+		                                        AttenuationSettings);
+	}
 }

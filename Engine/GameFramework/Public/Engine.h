@@ -16,8 +16,9 @@ class UWorld;
 // keeps its subsystems; the game mode is spawned, then the level file's actors, then the player; then play
 // begins. OpenLevel asks for this at the end of the frame (ProcessPendingTravel), never in the middle of a tick.
 //
-// Frame: TickWorld ticks the world (tick groups and timers) and then the camera managers; the launcher renders
-// after that and calls ProcessPendingTravel last.
+// Frame: TickWorld ticks the world (tick groups and timers), then the camera managers, and puts the listener of
+// the sounds at the first player's point of view; the launcher renders after that and calls ProcessPendingTravel
+// last.
 class UEngine : public UObject
 {
 public:

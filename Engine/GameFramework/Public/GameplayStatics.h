@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Class.h"
+#include "Rotator.h"
 #include "UnrealString.h"
+#include "Vector.h"
 
 class AActor;
 class APawn;
@@ -9,6 +11,8 @@ class APlayerCameraManager;
 class APlayerController;
 class UGameInstance;
 class UObject;
+class USoundAttenuation;
+class USoundBase;
 class UWorld;
 
 // Helpers that game code calls with a world context: any object that lives in a world (an actor, a component, a
@@ -34,4 +38,15 @@ public:
 	// Scales game time: ticks, world time, timers and life spans (not platform time, the core ticker or screens).
 	static void SetGlobalTimeDilation(const UObject* WorldContextObject, float TimeDilation);
 	static float GetGlobalTimeDilation(const UObject* WorldContextObject);
+
+	// Plays Sound once, without a place, at Volume and Pitch (multipliers), StartTime seconds into it (see
+	// FAudioDevice). Nothing plays for a null sound or a context without a world.
+	static void PlaySound2D(const UObject* WorldContextObject, USoundBase* Sound, float VolumeMultiplier = 1.f,
+	                        float PitchMultiplier = 1.f, float StartTime = 0.f);
+	// As PlaySound2D, heard from Location (world centimetres) and faded by AttenuationSettings when given. Sounds
+	// have no direction, so Rotation is not used.
+	static void PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, const FVector& Location,
+	                                const FRotator& Rotation = FRotator::ZeroRotator, float VolumeMultiplier = 1.f,
+	                                float PitchMultiplier = 1.f, float StartTime = 0.f,
+	                                USoundAttenuation* AttenuationSettings = nullptr);
 };

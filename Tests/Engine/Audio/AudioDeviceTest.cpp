@@ -1,14 +1,13 @@
 #include "AudioDevice.h"
 
 #include "../Core/LogCapture.h"
+#include "LoopbackLoudness.h"
 #include "PlatformTime.h"
 #include "SoundAttenuation.h"
 #include "TestSounds.h"
 #include "UObjectGlobals.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
-#include <vector>
 
 namespace
 {
@@ -137,31 +136,6 @@ TEST_F(AudioDeviceTest, ManyPlaysKeepTheirTimingAndTheLatestEvents)
 	EXPECT_FLOAT_EQ(Device.GetEventLog()[0].Pitch, 1.005f);
 	At(2.0);
 	EXPECT_FALSE(Device.IsPlaying(Voices.Last()));
-}
-
-// Loudness of what the loopback device mixes while only Voice plays: the root mean square of each channel.
-struct FLoudness
-{
-	double Left = 0.0;
-	double Right = 0.0;
-	double Total() const { return std::sqrt(Left * Left + Right * Right); }
-};
-
-FLoudness Measure(FAudioDevice& Device)
-{
-	constexpr int32 Settle = 2048;
-	constexpr int32 Frames = 4096;
-	std::vector<float> Samples(2 * Frames);
-	EXPECT_TRUE(Device.RenderSamples(Samples.data(), Settle));
-	EXPECT_TRUE(Device.RenderSamples(Samples.data(), Frames));
-	double Left = 0.0;
-	double Right = 0.0;
-	for (int32 Frame = 0; Frame < Frames; ++Frame)
-	{
-		Left += Samples[2 * Frame] * Samples[2 * Frame];
-		Right += Samples[2 * Frame + 1] * Samples[2 * Frame + 1];
-	}
-	return FLoudness{std::sqrt(Left / Frames), std::sqrt(Right / Frames)};
 }
 
 class AudioDeviceMix : public AudioDeviceTest

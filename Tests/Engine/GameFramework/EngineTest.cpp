@@ -1,5 +1,7 @@
 #include "Engine.h"
 
+#include "../Audio/LoopbackLoudness.h"
+#include "../Audio/TestSounds.h"
 #include "ConsoleManager.h"
 #include "ExecFunction.h"
 #include "GameInstanceSubsystem.h"
@@ -7,6 +9,8 @@
 #include "GameplayStatics.h"
 #include "Pawn.h"
 #include "PlayerController.h"
+#include "SceneComponent.h"
+#include "SoundAttenuation.h"
 #include "TestProject.h"
 #include "TimerManager.h"
 #include "World.h"
@@ -44,10 +48,24 @@ public:
 	void TestMode() { Events().Add("game mode only"); }
 };
 
+// A pawn with a place in the world, so the camera looks from where it stands.
+class AListenerTestPawn : public APawn
+{
+public:
+	AListenerTestPawn() { SetRootComponent(CreateDefaultSubobject<USceneComponent>("Root")); }
+};
+class AListenerTestGameMode : public AGameModeBase
+{
+public:
+	AListenerTestGameMode() { DefaultPawnClass = StaticClass<AListenerTestPawn>(); }
+};
+
 YORL_CLASS(UTravelTestSubsystem, UGameInstanceSubsystem, "/Script/GameFrameworkTests", "TravelTestSubsystem");
 YORL_CLASS(ATravelTestActor, AActor, "/Script/GameFrameworkTests", "TravelTestActor");
 YORL_CLASS(AExecTestController, APlayerController, "/Script/GameFrameworkTests", "ExecTestController");
 YORL_CLASS(AExecTestGameMode, AGameModeBase, "/Script/GameFrameworkTests", "ExecTestGameMode");
+YORL_CLASS(AListenerTestPawn, APawn, "/Script/GameFrameworkTests", "ListenerTestPawn");
+YORL_CLASS(AListenerTestGameMode, AGameModeBase, "/Script/GameFrameworkTests", "ListenerTestGameMode");
 YORL_EXEC_FUNCTION(AExecTestController, TestSay);
 YORL_EXEC_FUNCTION(AExecTestGameMode, TestSay);
 YORL_EXEC_FUNCTION(AExecTestGameMode, TestMode);
@@ -109,5 +127,28 @@ TEST_F(TestProject, ExecReachesVariablesThenThePlayerControllerThenTheGameMode)
 	EXPECT_EQ(Joined(Events()), "controller hello\ngame mode only\n");
 	EXPECT_EQ(IConsoleManager::Get().FindConsoleVariable("r.ScreenPercentage")->GetInt(), 80);
 	IConsoleManager::Get().FindConsoleVariable("r.ScreenPercentage")->Set(100);
+}
+TEST_F(TestProject, SoundsAreHeardFromTheFirstPlayersPointOfView)
+{
+	WriteGameMode("/Script/GameFrameworkTests.ListenerTestGameMode");
+	Write("Content/Maps/Start.json", R"({"actors": [{"class": "PlayerStart", "location": [50000, 0, 0]}]})");
+	FTemporaryFolder Folder;
+	USoundWave* Tone = TestSounds::MakeSound(Folder, "tone", 0.5, /*bLooping*/ true, FAudioDevice::LoopbackSampleRate);
+	USoundAttenuation* Street = NewObject<USoundAttenuation>();
+	Street->Attenuation.AttenuationShapeExtents = FVector(400, 400, 400);
+	Street->Attenuation.FalloffDistance = 7000.f;
+	FAudioDevice& Device = FAudioDevice::Get();
+	ASSERT_EQ(Device.GetOutput(), EAudioOutput::Loopback);
+	Device.SetListener(FVector::ZeroVector, FQuat::Identity);
+	Engine->LoadMap(UEngine::GetStartupLevelPath());
+	const uint64 AtThePlayer = Device.PlaySoundAtLocation(Tone, FVector(50000, 0, 0), 1.f, 1.f, 0.f, Street);
+	const double FromTheOrigin = Measure(Device).Total();
+
+	Engine->TickWorld(0.1f);
+
+	const double FromThePlayer = Measure(Device).Total();
+	Device.Stop(AtThePlayer);
+	EXPECT_LT(FromTheOrigin, 1e-4);
+	EXPECT_GT(FromThePlayer, 0.1);
 }
 } // namespace

@@ -1,0 +1,3 @@
+#include "YorlPlayerController.h"
+
+YORL_CLASS(AYorlPlayerController, APlayerController, "/Script/VellicorHD", "YorlPlayerController");

@@ -1,0 +1,3 @@
+#include "YorlCar.h"
+
+YORL_CLASS(AYorlCar, APawn, "/Script/VellicorHD", "YorlCar");

@@ -1,0 +1,3 @@
+#include "YorlCharacter.h"
+
+YORL_CLASS(AYorlCharacter, ACharacter, "/Script/VellicorHD", "YorlCharacter");

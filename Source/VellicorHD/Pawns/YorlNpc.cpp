@@ -1,0 +1,3 @@
+#include "YorlNpc.h"
+
+YORL_CLASS(AYorlNpc, ACharacter, "/Script/VellicorHD", "YorlNpc");

@@ -1,0 +1,3 @@
+#include "YorlHUD.h"
+
+YORL_CLASS(AYorlHUD, AHUD, "/Script/VellicorHD", "YorlHUD");

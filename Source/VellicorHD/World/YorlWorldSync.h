@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Actor.h"
+
+// The world director that every level places once: it names the level's city and the sign of its Y axis.
+class AYorlWorldSync : public AActor
+{
+public:
+	// The map id of the level's city, as cities.json names it (any case).
+	FString MapId;
+	// 1 or -1: the sign that turns the city's map Y into world Y.
+	float Sy = 1.f;
+};
