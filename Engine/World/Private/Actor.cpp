@@ -5,6 +5,7 @@
 #include "PrimitiveComponent.h"
 #include "SceneComponent.h"
 #include "World.h"
+#include "WorldCollision.h"
 
 YORL_CLASS(AActor, UObject, "/Script/Engine", "Actor");
 YORL_PROPERTY(AActor, Tags);
@@ -124,13 +125,14 @@ FVector AActor::GetActorUpVector() const
 	return GetActorQuat().GetUpVector();
 }
 
-bool AActor::SetActorLocation(const FVector& NewLocation, bool, FHitResult*, ETeleportType)
+bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType)
 {
 	if (!RootComponent)
 	{
 		return false;
 	}
-	RootComponent->SetWorldLocation(NewLocation);
+	RootComponent->SetWorldLocation(
+	    SweepRootTo(NewLocation, RootComponent->GetComponentQuat(), bSweep, OutSweepHitResult));
 	return true;
 }
 
@@ -144,24 +146,28 @@ bool AActor::SetActorRotation(const FRotator& NewRotation, ETeleportType)
 	return true;
 }
 
-bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool, FHitResult*,
-                                         ETeleportType)
+bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep,
+                                         FHitResult* OutSweepHitResult, ETeleportType)
 {
 	if (!RootComponent)
 	{
 		return false;
 	}
-	RootComponent->SetWorldLocationAndRotation(NewLocation, NewRotation);
+	RootComponent->SetWorldLocationAndRotation(SweepRootTo(NewLocation, FQuat(NewRotation), bSweep, OutSweepHitResult),
+	                                           NewRotation);
 	return true;
 }
 
-bool AActor::SetActorTransform(const FTransform& NewTransform, bool, FHitResult*, ETeleportType)
+bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
+                               ETeleportType)
 {
 	if (!RootComponent)
 	{
 		return false;
 	}
-	RootComponent->SetWorldTransform(NewTransform);
+	FTransform Reached = NewTransform;
+	Reached.SetLocation(SweepRootTo(NewTransform.GetLocation(), NewTransform.Rotation, bSweep, OutSweepHitResult));
+	RootComponent->SetWorldTransform(Reached);
 	return true;
 }
 
@@ -279,6 +285,24 @@ void AActor::DispatchEndPlay(EEndPlayReason::Type Reason)
 	{
 		Component->DispatchEndPlay(Reason);
 	}
+}
+
+FVector AActor::SweepRootTo(const FVector& Target, const FQuat& Rotation, bool bSweep, FHitResult* OutHit) const
+{
+	FHitResult Hit;
+	FVector Reached = Target;
+	const UWorld* World = GetWorld();
+	const auto* Root = Cast<UPrimitiveComponent>(RootComponent);
+	if (bSweep && World && Root &&
+	    World->Collision->SweepComponent(Hit, *Root, Root->GetComponentLocation(), Target, Rotation))
+	{
+		Reached = Hit.Location;
+	}
+	if (OutHit)
+	{
+		*OutHit = Hit;
+	}
+	return Reached;
 }
 
 void AActor::ReleaseComponents()

@@ -1,7 +1,9 @@
 #include "PrimitiveComponent.h"
 
 #include "Actor.h"
+#include "CollisionProfile.h"
 #include "Logging.h"
+#include "MaterialInstanceDynamic.h"
 #include "World.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogPrimitiveComponent)
@@ -12,7 +14,16 @@ UPrimitiveComponent::UPrimitiveComponent() : CollisionProfileName("BlockAll") {}
 
 void UPrimitiveComponent::SetCollisionProfileName(FName ProfileName, bool)
 {
-	CollisionProfileName = ProfileName;
+	const FCollisionProfileEntry* Profile = FCollisionProfile::Find(ProfileName);
+	if (!Profile)
+	{
+		UE_LOG(LogPrimitiveComponent, Warning, "%s: no collision profile \"%s\"; it keeps \"%s\"", *GetName(),
+		       *ProfileName.ToString(), *CollisionProfileName.ToString());
+		return;
+	}
+	CollisionProfileName = Profile->Name;
+	CollisionEnabled = Profile->Enabled;
+	ResponseOverrides.fill(TOptional<ECollisionResponse>());
 	NotifyChanged(EPrimitiveChange::Collision);
 }
 
@@ -42,6 +53,24 @@ void UPrimitiveComponent::SetCollisionResponseToChannel(ECollisionChannel Channe
 TOptional<ECollisionResponse> UPrimitiveComponent::GetCollisionResponseOverride(ECollisionChannel Channel) const
 {
 	return Channel < ECC_MAX ? ResponseOverrides[Channel] : TOptional<ECollisionResponse>();
+}
+
+ECollisionChannel UPrimitiveComponent::GetCollisionObjectType() const
+{
+	return FCollisionProfile::Find(CollisionProfileName)->ObjectType;
+}
+
+FCollisionResponseContainer UPrimitiveComponent::GetCollisionResponseToChannels() const
+{
+	FCollisionResponseContainer Responses = FCollisionProfile::Find(CollisionProfileName)->Responses;
+	for (int32 Channel = 0; Channel < ECC_MAX; ++Channel)
+	{
+		if (ResponseOverrides[Channel].IsSet())
+		{
+			Responses.SetResponse(ECollisionChannel(Channel), ResponseOverrides[Channel].GetValue());
+		}
+	}
+	return Responses;
 }
 
 void UPrimitiveComponent::IgnoreComponentWhenMoving(UPrimitiveComponent* Component, bool bShouldIgnore)
@@ -98,12 +127,67 @@ void UPrimitiveComponent::SetMaterial(int32 Slot, UMaterialInterface* Material)
 		UE_LOG(LogPrimitiveComponent, Warning, "%s: no material slot %d", *GetName(), Slot);
 		return;
 	}
+	StoreMaterial(Slot, Material);
+	NotifyChanged(EPrimitiveChange::RenderState);
+}
+
+void UPrimitiveComponent::StoreMaterial(int32 Slot, UMaterialInterface* Material)
+{
 	if (Slot >= OverrideMaterials.Num())
 	{
 		OverrideMaterials.SetNumZeroed(Slot + 1);
 	}
 	OverrideMaterials[Slot] = Material;
-	NotifyChanged(EPrimitiveChange::RenderState);
+}
+
+UMaterialInstanceDynamic* UPrimitiveComponent::CreateDynamicMaterialInstance(int32 Slot,
+                                                                             UMaterialInterface* SourceMaterial)
+{
+	UMaterialInterface* Current = GetMaterial(Slot);
+	if (UMaterialInstanceDynamic* Dynamic = Cast<UMaterialInstanceDynamic>(Current); Dynamic && !SourceMaterial)
+	{
+		return Dynamic;
+	}
+	UMaterialInstanceDynamic* Dynamic =
+	    UMaterialInstanceDynamic::Create(SourceMaterial ? SourceMaterial : Current, this);
+	if (!Dynamic)
+	{
+		UE_LOG(LogPrimitiveComponent, Warning, "%s: no material in slot %d to make a dynamic instance of", *GetName(),
+		       Slot);
+		return nullptr;
+	}
+	SetMaterial(Slot, Dynamic);
+	return Dynamic;
+}
+
+void UPrimitiveComponent::SetScalarParameterValueOnMaterials(FName ParameterName, float ParameterValue)
+{
+	for (UMaterialInstanceDynamic* Dynamic : MakeMaterialsDynamic())
+	{
+		Dynamic->SetScalarParameterValue(ParameterName, ParameterValue);
+	}
+}
+
+void UPrimitiveComponent::SetVectorParameterValueOnMaterials(FName ParameterName, const FVector& ParameterValue)
+{
+	const FLinearColor Value(float(ParameterValue.X), float(ParameterValue.Y), float(ParameterValue.Z), 1.f);
+	for (UMaterialInstanceDynamic* Dynamic : MakeMaterialsDynamic())
+	{
+		Dynamic->SetVectorParameterValue(ParameterName, Value);
+	}
+}
+
+TArray<UMaterialInstanceDynamic*> UPrimitiveComponent::MakeMaterialsDynamic()
+{
+	TArray<UMaterialInstanceDynamic*> Dynamics;
+	for (int32 Slot = 0; Slot < GetNumMaterials(); ++Slot)
+	{
+		if (GetMaterial(Slot))
+		{
+			Dynamics.Add(CreateDynamicMaterialInstance(Slot));
+		}
+	}
+	return Dynamics;
 }
 
 void UPrimitiveComponent::OnRegister()

@@ -3,12 +3,20 @@
 #include "GameInstance.h"
 #include "Logging.h"
 #include "UnrealMathUtility.h"
+#include "WorldCollision.h"
 
 #include <cmath>
 
 DEFINE_LOG_CATEGORY_STATIC(LogWorld)
 
 YORL_CLASS(UWorld, UObject, "/Script/Engine", "World");
+
+UWorld::UWorld() : Collision(std::make_unique<FWorldCollision>())
+{
+	AddPrimitiveListener(Collision.get());
+}
+
+UWorld::~UWorld() = default;
 
 AActor* UWorld::SpawnActor(UClass* Class, const FTransform& Transform, const FActorSpawnParameters& Parameters)
 {
@@ -156,6 +164,20 @@ void UWorld::NotifyPrimitiveChanged(UPrimitiveComponent& Primitive, EPrimitiveCh
 	{
 		Listener->OnPrimitiveChanged(Primitive, Change);
 	}
+}
+
+bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
+                                      ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
+                                      const FCollisionResponseParams& ResponseParams) const
+{
+	return Collision->LineTraceSingleByChannel(OutHit, Start, End, TraceChannel, Params, ResponseParams);
+}
+
+bool UWorld::LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
+                                         const FCollisionObjectQueryParams& ObjectQueryParams,
+                                         const FCollisionQueryParams& Params) const
+{
+	return Collision->LineTraceSingleByObjectType(OutHit, Start, End, ObjectQueryParams, Params);
 }
 
 bool UWorld::CanSpawn(UClass* Class, const FTransform&)

@@ -25,7 +25,12 @@ struct FHitResult;
 // from then on IsValid and weak pointers see it as gone, it never ticks again, and it is freed at the frame's end.
 //
 // The transform is the root component's; an actor without a root component stands at the origin and ignores
-// moves. Sweeps are the collision module's: until it joins, bSweep moves like a teleport and reports no hit.
+// moves. A move with bSweep (SetActorLocation, SetActorLocationAndRotation, SetActorTransform, AddActorWorldOffset)
+// sweeps the root's shape, when the root is a box or capsule component that queries see, from where it stands to
+// the new place against the shapes its profile blocks, passing through its own actor, the components attached below
+// it and those it ignores when moving: on a blocking hit the root stops there (where it started, when the sweep
+// started in penetration) and the hit is reported. Rotation and scale are set without a sweep. Any other move,
+// and a sweep of another kind of root, teleports and reports no hit.
 class AActor : public UObject
 {
 public:
@@ -148,6 +153,9 @@ private:
 	void FinishSpawn(const FTransform& Transform);
 	void DispatchBeginPlay();
 	void DispatchEndPlay(EEndPlayReason::Type Reason);
+	// Where the root may go on its way to Target turned by Rotation: Target, or where a sweep stopped it. Fills
+	// OutHit when given (the default record without a hit).
+	FVector SweepRootTo(const FVector& Target, const FQuat& Rotation, bool bSweep, FHitResult* OutHit) const;
 	// Unregisters every component and lets go of attachments, so nothing points into this actor once it is freed.
 	void ReleaseComponents();
 	void NotifyPrimitivesOfState(bool bVisibility);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CollisionEnums.h"
+#include "CollisionResponseContainer.h"
 #include "Optional.h"
 #include "PrimitiveListener.h"
 #include "SceneComponent.h"
@@ -8,6 +8,7 @@
 
 #include <array>
 
+class UMaterialInstanceDynamic;
 class UMaterialInterface;
 
 // A scene component that can be drawn and can collide. It stores the settings that the collision and render
@@ -20,6 +21,8 @@ public:
 
 	// --- Collision ----------------------------------------------------------------------------------------------
 	// A profile of the collision module ("BlockAll", "Pawn", "Ragdoll", "NoCollision"); "BlockAll" by default.
+	// The component takes the profile's enabled state and drops its per-channel overrides; an unknown name is
+	// refused with a warning and the profile stays.
 	void SetCollisionProfileName(FName ProfileName, bool bUpdateOverlaps = true);
 	FName GetCollisionProfileName() const { return CollisionProfileName; }
 	void SetCollisionEnabled(ECollisionEnabled::Type NewType);
@@ -31,6 +34,9 @@ public:
 	void SetCollisionResponseToChannel(ECollisionChannel Channel, ECollisionResponse NewResponse);
 	// The override for Channel, unset when the profile's response holds.
 	TOptional<ECollisionResponse> GetCollisionResponseOverride(ECollisionChannel Channel) const;
+	// The profile's object type, and its responses with the overrides applied.
+	ECollisionChannel GetCollisionObjectType() const;
+	FCollisionResponseContainer GetCollisionResponseToChannels() const;
 	// Moves of this component pass through Component (held weakly) while bShouldIgnore.
 	void IgnoreComponentWhenMoving(UPrimitiveComponent* Component, bool bShouldIgnore);
 	// The components still alive that moves ignore.
@@ -54,6 +60,13 @@ public:
 	// The number of material slots: here the overrides set; a mesh component gives its mesh's count.
 	virtual int32 GetNumMaterials() const { return OverrideMaterials.Num(); }
 	const TArray<UMaterialInterface*>& GetOverrideMaterials() const { return OverrideMaterials; }
+	// The slot's material as a dynamic instance owned by this component, put into the slot: the slot's own when it
+	// is one already, else a new instance of SourceMaterial (the slot's material when null). Null, with a warning,
+	// when there is no material to instance.
+	UMaterialInstanceDynamic* CreateDynamicMaterialInstance(int32 Slot, UMaterialInterface* SourceMaterial = nullptr);
+	// Sets the parameter on every material slot, turning each slot's material into a dynamic instance first.
+	void SetScalarParameterValueOnMaterials(FName ParameterName, float ParameterValue);
+	void SetVectorParameterValueOnMaterials(FName ParameterName, const FVector& ParameterValue);
 
 protected:
 	void OnRegister() override;
@@ -62,9 +75,14 @@ protected:
 	void OnVisibilityChanged() override;
 	// Tells the world's listeners, when registered.
 	void NotifyChanged(EPrimitiveChange Change);
+	// Puts Material into Slot (0 or more) without telling anyone.
+	void StoreMaterial(int32 Slot, UMaterialInterface* Material);
 
 private:
 	friend class AActor;
+
+	// A dynamic instance in every slot that has a material.
+	TArray<UMaterialInstanceDynamic*> MakeMaterialsDynamic();
 
 	FName CollisionProfileName;
 	ECollisionEnabled::Type CollisionEnabled = ECollisionEnabled::QueryAndPhysics;

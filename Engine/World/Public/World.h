@@ -5,12 +5,15 @@
 #include "CoreMinimal.h"
 #include "Function.h"
 #include "GameInstance.h"
+#include "HitResult.h"
 #include "Object.h"
 #include "PrimitiveListener.h"
 #include "TimerManager.h"
 #include "TypeHash.h"
 #include "WeakObjectPtr.h"
+#include "WorldCollisionQueryParams.h"
 
+#include <memory>
 #include <unordered_map>
 
 // A level being played: the actors in it, its clocks and its timers. The world owns its actors (their outer) and,
@@ -34,7 +37,11 @@
 //
 // Clocks: game time advances by the frame delta times the time dilation and drives ticks, timers and life
 // spans; real time advances by the undilated delta. Both start at 0 with the world.
+//
+// Collision: the world keeps the shapes of its registered primitives in one collision scene (see FWorldCollision)
+// and answers line traces against them; actors sweep their root's shape through it (AActor::SetActorLocation).
 class APlayerController;
+class FWorldCollision;
 
 class UWorld : public UObject
 {
@@ -42,6 +49,9 @@ public:
 	// Time dilation is kept within these bounds.
 	static constexpr float MinTimeDilation = 0.0001f;
 	static constexpr float MaxTimeDilation = 20.f;
+
+	UWorld();
+	~UWorld() override;
 
 	UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
 
@@ -138,6 +148,17 @@ public:
 	UGameInstance* GetGameInstance() const { return GameInstance.Get(); }
 	void SetGameInstance(UGameInstance* NewGameInstance) { GameInstance = NewGameInstance; }
 
+	// --- Collision queries --------------------------------------------------------------------------------------
+	// The nearest blocking hit along the segment, as FCollisionScene answers it (a trace starting inside a solid
+	// shape reports bStartPenetrating at Start), with the actor and component hit. OutHit is reset first.
+	bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
+	                              ECollisionChannel TraceChannel,
+	                              const FCollisionQueryParams& Params = FCollisionQueryParams(),
+	                              const FCollisionResponseParams& ResponseParams = FCollisionResponseParams()) const;
+	bool LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
+	                                 const FCollisionObjectQueryParams& ObjectQueryParams,
+	                                 const FCollisionQueryParams& Params = FCollisionQueryParams()) const;
+
 	// --- Listeners for collision and rendering ------------------------------------------------------------------
 	// Listener must stay alive until removed.
 	void AddPrimitiveListener(IPrimitiveListener* Listener) { PrimitiveListeners.AddUnique(Listener); }
@@ -165,6 +186,7 @@ private:
 	TArray<TWeakObjectPtr<AActor>> PlayerControllers;
 	mutable FTimerManager TimerManager;
 	TArray<IPrimitiveListener*> PrimitiveListeners;
+	std::unique_ptr<FWorldCollision> Collision;
 	TFunction<void(float)> PhysicsStep;
 	TWeakObjectPtr<UGameInstance> GameInstance;
 	FString MapName;
