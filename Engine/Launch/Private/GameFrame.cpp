@@ -1,0 +1,97 @@
+#include "GameFrame.h"
+
+#include "DirectionalLightComponent.h"
+#include "PlayerCameraManager.h"
+#include "PlayerController.h"
+#include "PointLightComponent.h"
+#include "PostProcessVolume.h"
+#include "SkyLightComponent.h"
+#include "World.h"
+
+namespace
+{
+FRenderPostProcess ToRenderPostProcess(const FPostProcessSettings& Settings)
+{
+	FRenderPostProcess Result;
+	if (Settings.bOverride_AutoExposureBias)
+	{
+		Result.ExposureBias = Settings.AutoExposureBias;
+	}
+	if (Settings.bOverride_ColorSaturation)
+	{
+		const FVector4& Saturation = Settings.ColorSaturation;
+		Result.Saturation = static_cast<float>(Saturation.W * (Saturation.X + Saturation.Y + Saturation.Z) / 3.0);
+	}
+	if (Settings.bOverride_VignetteIntensity)
+	{
+		Result.VignetteIntensity = Settings.VignetteIntensity;
+	}
+	return Result;
+}
+} // namespace
+
+FGameFrame::FGameFrame(const FRenderOptions& Options) : Renderer(Options), Scene(Renderer) {}
+
+void FGameFrame::BeginFrame()
+{
+	Renderer.BeginFrame();
+}
+
+void FGameFrame::DrawFrame(UWorld* World)
+{
+	Scene.Follow(World);
+	if (World)
+	{
+		ReadView(*World);
+		ReadLights(*World);
+	}
+	Renderer.DrawScene();
+	Renderer.DrawFade();
+	Renderer.EndFrame();
+}
+
+void FGameFrame::ReadView(UWorld& World)
+{
+	const APlayerController* Player = World.GetFirstPlayerController();
+	if (!Player || !Player->PlayerCameraManager)
+	{
+		return;
+	}
+	const APlayerCameraManager& Camera = *Player->PlayerCameraManager;
+	FRenderView View;
+	View.Location = Camera.GetCameraLocation();
+	View.Rotation = Camera.GetCameraRotation();
+	View.FieldOfView = Camera.GetFOVAngle();
+	Renderer.SetView(View);
+}
+
+void FGameFrame::ReadLights(UWorld& World)
+{
+	TArray<FRenderPointLight> PointLights;
+	FRenderPostProcess PostProcess;
+	for (AActor* Actor : World.GetActors())
+	{
+		if (const APostProcessVolume* Volume = Cast<APostProcessVolume>(Actor))
+		{
+			PostProcess = ToRenderPostProcess(Volume->Settings);
+		}
+		for (UActorComponent* Component : Actor->GetComponents())
+		{
+			if (const UDirectionalLightComponent* Sun = Cast<UDirectionalLightComponent>(Component))
+			{
+				Renderer.SetDirectionalLight({Sun->GetDirection(), Sun->GetLightColor(), Sun->Intensity});
+			}
+			else if (const USkyLightComponent* Sky = Cast<USkyLightComponent>(Component))
+			{
+				Renderer.SetSkyLight({Sky->GetLightColor(), Sky->Intensity});
+			}
+			else if (const UPointLightComponent* Point = Cast<UPointLightComponent>(Component))
+			{
+				PointLights.Add({Point->GetComponentLocation(), Point->GetLightColor(), Point->Intensity,
+				                 Point->AttenuationRadius});
+			}
+		}
+	}
+	Renderer.SetPointLights(PointLights);
+	Renderer.SetPostProcess(PostProcess);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Renderer.h"
+#include "WorldRenderScene.h"
+
+class UWorld;
+
+// Draws each frame of the engine loop: the renderer (a window where a display exists and -headless is not given,
+// else offscreen), the played world's scene kept in step with it, and the per-frame state read from the world.
+//
+// BeginFrame runs at the start of the frame (window events), DrawFrame after the ticks: the player camera's point
+// of view, the level's lights and post-process, the 3-D scene, then EndFrame, which writes the screenshots asked
+// for during the frame.
+class FGameFrame
+{
+public:
+	explicit FGameFrame(const FRenderOptions& Options);
+
+	FRenderer& GetRenderer() { return Renderer; }
+	void BeginFrame();
+	void DrawFrame(UWorld* World);
+
+private:
+	void ReadView(UWorld& World);
+	void ReadLights(UWorld& World);
+
+	FRenderer Renderer;
+	FWorldRenderScene Scene;
+};
