@@ -1,11 +1,14 @@
 #include "GameFrame.h"
 
+#include "Canvas.h"
 #include "DirectionalLightComponent.h"
+#include "HUD.h"
 #include "PlayerCameraManager.h"
 #include "PlayerController.h"
 #include "PointLightComponent.h"
 #include "PostProcessVolume.h"
 #include "SkyLightComponent.h"
+#include "UObjectGlobals.h"
 #include "World.h"
 
 namespace
@@ -30,7 +33,15 @@ FRenderPostProcess ToRenderPostProcess(const FPostProcessSettings& Settings)
 }
 } // namespace
 
-FGameFrame::FGameFrame(const FRenderOptions& Options) : Renderer(Options), Scene(Renderer) {}
+FGameFrame::FGameFrame(const FRenderOptions& Options)
+    : Renderer(Options), Scene(Renderer), Textures(Renderer), Canvas(NewObject<UCanvas>())
+{
+}
+
+FGameFrame::~FGameFrame()
+{
+	Canvas->MarkAsGarbage();
+}
 
 void FGameFrame::BeginFrame()
 {
@@ -46,6 +57,10 @@ void FGameFrame::DrawFrame(UWorld* World)
 		ReadLights(*World);
 	}
 	Renderer.DrawScene();
+	if (World)
+	{
+		DrawHUD(*World);
+	}
 	Renderer.DrawFade();
 	Renderer.EndFrame();
 }
@@ -63,6 +78,21 @@ void FGameFrame::ReadView(UWorld& World)
 	View.Rotation = Camera.GetCameraRotation();
 	View.FieldOfView = Camera.GetFOVAngle();
 	Renderer.SetView(View);
+}
+
+void FGameFrame::DrawHUD(UWorld& World)
+{
+	const APlayerController* Player = World.GetFirstPlayerController();
+	AHUD* HUD = Player ? Player->GetHUD() : nullptr;
+	if (!HUD)
+	{
+		return;
+	}
+	Canvas->Begin(Renderer, Textures);
+	HUD->Canvas = Canvas;
+	HUD->DrawHUD();
+	HUD->Canvas = nullptr;
+	Canvas->End();
 }
 
 void FGameFrame::ReadLights(UWorld& World)

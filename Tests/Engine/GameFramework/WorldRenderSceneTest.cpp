@@ -1,74 +1,17 @@
 #include "WorldRenderScene.h"
 
-#include "../Render/RenderTestProbes.h"
 #include "Actor.h"
-#include "AssetLoader.h"
 #include "InstancedStaticMeshComponent.h"
 #include "MaterialInterface.h"
-#include "Renderer.h"
+#include "RenderedWorldFixture.h"
 #include "StaticMesh.h"
 #include "StaticMeshActor.h"
-#include "TestProject.h"
-#include "World.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using RenderTestProbes::PixelAt;
-
-constexpr int32 FrameSize = 64;
-
-// Red, green or blue, whichever channel clearly leads; '?' when none does (the sky at the horizon).
-char DominantChannel(const FColor& Color)
-{
-	const auto Leads = [](int32 Channel, int32 A, int32 B) { return Channel > A + 40 && Channel > B + 40; };
-	return Leads(Color.R, Color.G, Color.B)   ? 'R'
-	       : Leads(Color.G, Color.R, Color.B) ? 'G'
-	       : Leads(Color.B, Color.R, Color.G) ? 'B'
-	                                          : '?';
-}
-
-// A level of one cube straight ahead of a camera at the origin looking along +X, drawn in a red material the
-// level names by path, over a green floor (a plane, which shows only its upper face).
-class WorldRenderSceneTest : public TestProject
-{
-protected:
-	void SetUp() override
-	{
-		TestProject::SetUp();
-		Write("Content/Scene/M_Red.mat.json", R"({"vectors": {"BaseColorFactor": [0.8, 0.05, 0.05, 1]}})");
-		Write("Content/Scene/M_Green.mat.json", R"({"vectors": {"BaseColorFactor": [0.05, 0.8, 0.05, 1]}})");
-		Write("Content/Maps/Cube.json", R"({"actors": [
-			{"class": "StaticMeshActor", "name": "Cube", "location": [600, 0, 0], "scale": [2, 2, 2],
-			 "properties": {"StaticMesh": "/Engine/BasicShapes/Cube.Cube", "Materials": ["/Game/Scene/M_Red.M_Red"]}},
-			{"class": "StaticMeshActor", "name": "Floor", "location": [0, 0, -150], "scale": [20, 20, 1],
-			 "properties": {"StaticMesh": "/Engine/BasicShapes/Plane.Plane", "Materials": ["/Game/Scene/M_Green.M_Green"]}}
-		]})");
-		Renderer = MakeUnique<FRenderer>(FRenderOptions{FIntPoint(FrameSize, FrameSize), true});
-		ASSERT_TRUE(Renderer->CanDraw());
-		Scene = MakeUnique<FWorldRenderScene>(*Renderer);
-		Renderer->SetView(FRenderView{FVector::ZeroVector, FRotator::ZeroRotator, 60.f});
-	}
-	void TearDown() override
-	{
-		Scene = nullptr;
-		Renderer = nullptr;
-		TestProject::TearDown();
-	}
-
-	// The centre pixel of the frame drawn of World.
-	FColor DrawCentre(UWorld* World, FVector2D Screen = FVector2D(FrameSize / 2, FrameSize / 2))
-	{
-		Scene->Follow(World);
-		Renderer->BeginFrame();
-		Renderer->DrawScene();
-		return PixelAt(Renderer->ReadFrame(), Screen);
-	}
-
-	TUniquePtr<FRenderer> Renderer;
-	TUniquePtr<FWorldRenderScene> Scene;
-};
+using WorldRenderSceneTest = RenderedWorldFixture;
 
 TEST_F(WorldRenderSceneTest, PlacedCubeDrawsInItsMaterialColourAndFollowsItsComponent)
 {
