@@ -9,10 +9,13 @@
 #include "Engine.h"
 #include "GameFrame.h"
 #include "GameInstance.h"
+#include "InputEventQueue.h"
 #include "Logging.h"
 #include "Paths.h"
 #include "PlatformTime.h"
 #include "PlayerController.h"
+#include "RendererFontMeasure.h"
+#include "SlateApplication.h"
 #include "Ticker.h"
 #include "UObjectGlobals.h"
 #include "World.h"
@@ -112,6 +115,10 @@ void FEngineLoop::Init()
 	}
 	Frame = MakeUnique<FGameFrame>(FRenderOptions::Parse(FCommandLine::Get()));
 	RegisterConsoleCommands();
+	FSlateApplication::Create();
+	FSlateApplication::Get().GetGameViewport().SetViewportSize(Frame->GetRenderer().GetViewportSize());
+	FSlateApplication::Get().SetRenderer(
+	    MakeShared<FSlateRenderer>(MakeShared<FRendererFontMeasure>(Frame->GetRenderer().GetFonts())));
 	GameInstance = NewObject<UGameInstance>();
 	GameInstance->Init();
 	Engine = NewObject<UEngine>();
@@ -187,10 +194,16 @@ void FEngineLoop::Tick(float DeltaTime, int32 FrameIndex)
 	Frame->BeginFrame();
 	FApp::SetDeltaTime(DeltaTime);
 	FTSTicker::GetCoreTicker().Tick(DeltaTime);
-	// The input module processes the frame's input events here.
+	FSlateApplication& Slate = FSlateApplication::Get();
+	FInputEventQueue::Get().ProcessEvents([&Slate](const FRawInputEvent& Event) { Slate.ProcessInputEvent(Event); });
 	Engine->TickWorld(DeltaTime);
+	Slate.Tick(DeltaTime);
 	Frame->DrawFrame(Engine->GetCurrentPlayWorld());
-	Engine->ProcessPendingTravel();
+	if (Engine->HasPendingTravel())
+	{
+		Engine->ProcessPendingTravel();
+		Slate.ResetForLevelChange();
+	}
 	if (FrameIndex == 0)
 	{
 		RunExecCmds();
@@ -220,6 +233,7 @@ void FEngineLoop::Exit()
 	GameInstance->MarkAsGarbage();
 	GameInstance = nullptr;
 	CollectGarbage();
+	FSlateApplication::Shutdown();
 	IConsoleManager::Get().UnregisterConsoleCommand(ScreenshotCommand);
 	IConsoleManager::Get().UnregisterConsoleCommand(CameraCommand);
 	Frame = nullptr;

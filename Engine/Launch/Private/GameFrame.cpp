@@ -8,6 +8,9 @@
 #include "PointLightComponent.h"
 #include "PostProcessVolume.h"
 #include "SkyLightComponent.h"
+#include "SlateApplication.h"
+#include "SlateElementPainter.h"
+#include "SlateWindowElementList.h"
 #include "UObjectGlobals.h"
 #include "World.h"
 
@@ -62,6 +65,7 @@ void FGameFrame::DrawFrame(UWorld* World)
 		DrawHUD(*World);
 	}
 	Renderer.DrawFade();
+	PaintSlate();
 	Renderer.EndFrame();
 }
 
@@ -93,6 +97,18 @@ void FGameFrame::DrawHUD(UWorld& World)
 	HUD->DrawHUD();
 	HUD->Canvas = nullptr;
 	Canvas->End();
+}
+
+void FGameFrame::PaintSlate()
+{
+	if (!FSlateApplication::IsInitialized())
+	{
+		return;
+	}
+	const FIntPoint Size = Renderer.GetViewportSize();
+	FSlateWindowElementList Elements(FSlateRect(0.0, 0.0, Size.X, Size.Y));
+	FSlateApplication::Get().GetGameViewport().Paint(Elements);
+	FSlateElementPainter(Renderer.GetCanvas(), Renderer.GetFonts(), Textures).Paint(Elements);
 }
 
 void FGameFrame::ReadLights(UWorld& World)

@@ -12,7 +12,8 @@ class UWorld;
 //
 // BeginFrame runs at the start of the frame (window events), DrawFrame after the ticks: the player camera's point
 // of view, the level's lights and post-process, the 3-D scene, the player's HUD on the canvas, the camera fade,
-// then EndFrame, which writes the screenshots asked for during the frame.
+// the Slate application's viewport widgets (when it exists), then EndFrame, which writes the screenshots asked for
+// during the frame.
 class FGameFrame
 {
 public:
@@ -29,6 +30,7 @@ private:
 	void ReadView(UWorld& World);
 	void ReadLights(UWorld& World);
 	void DrawHUD(UWorld& World);
+	void PaintSlate();
 
 	FRenderer Renderer;
 	FWorldRenderScene Scene;

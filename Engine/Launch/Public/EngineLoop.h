@@ -10,16 +10,18 @@ class UGameInstance;
 
 // The engine: the game instance with its subsystems, the engine with its world, the renderer, and the frame loop.
 //
-// Start-up makes the game instance (every subsystem initialised), then opens the level of the command line or the
+// Start-up makes the renderer and the Slate application (measuring text with the renderer's fonts), then the game
+// instance (every subsystem initialised), then opens the level of the command line or the
 // configured startup level. Each frame then runs, in this order:
 //   1. the window's events (see FRenderer::BeginFrame);
 //   2. the core ticker, with the frame time (so a request made anywhere in one frame is answered at the start of
 //      the next);
-//   3. input (the input module joins here);
-//   4. the world: PrePhysics, physics step, PostPhysics, timers; then the camera managers;
-//   5. the frame drawn: the player's point of view, the level's lights, the scene; screenshots asked for so far
-//      are written once it is drawn;
-//   6. level travel requested during the frame;
+//   3. the input events queued since the last frame, through the Slate application (to the focused screen or
+//      the game);
+//   4. the world: PrePhysics, physics step, PostPhysics, timers; then the camera managers; then Slate's widgets;
+//   5. the frame drawn: the player's point of view, the level's lights, the scene, the HUD, the camera fade, the
+//      viewport's widgets; screenshots asked for so far are written once it is drawn;
+//   6. level travel requested during the frame, which also empties the viewport of widgets;
 //   7. after the first frame only, the -ExecCmds console commands;
 //   8. freeing of the objects destroyed during the frame.
 // The console command "screenshot <file>" asks for a picture of the next frame drawn; "camera X Y Z Pitch Yaw"
