@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "DirectionalLightComponent.h"
 #include "HUD.h"
+#include "InputEventQueue.h"
 #include "PlayerCameraManager.h"
 #include "PlayerController.h"
 #include "PointLightComponent.h"
@@ -12,6 +13,7 @@
 #include "SlateElementPainter.h"
 #include "SlateWindowElementList.h"
 #include "UObjectGlobals.h"
+#include "WindowInput.h"
 #include "World.h"
 
 namespace
@@ -39,6 +41,8 @@ FRenderPostProcess ToRenderPostProcess(const FPostProcessSettings& Settings)
 FGameFrame::FGameFrame(const FRenderOptions& Options)
     : Renderer(Options), Scene(Renderer), Textures(Renderer), Canvas(NewObject<UCanvas>())
 {
+	Renderer.SetWindowEventHandler([](const FWindowEvent& Event)
+	                               { FWindowInput::Forward(Event, FInputEventQueue::Get()); });
 }
 
 FGameFrame::~FGameFrame()
