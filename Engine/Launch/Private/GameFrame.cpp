@@ -86,6 +86,7 @@ void FGameFrame::ReadView(UWorld& World)
 	View.Rotation = Camera.GetCameraRotation();
 	View.FieldOfView = Camera.GetFOVAngle();
 	Renderer.SetView(View);
+	Renderer.SetFade({Camera.GetFadeColor(), Camera.GetFadeAmount()});
 }
 
 void FGameFrame::DrawHUD(UWorld& World)
