@@ -1,6 +1,7 @@
 #include "GameFrame.h"
 
 #include "Canvas.h"
+#include "ConsoleManager.h"
 #include "DirectionalLightComponent.h"
 #include "HUD.h"
 #include "InputEventQueue.h"
@@ -58,6 +59,10 @@ void FGameFrame::BeginFrame()
 void FGameFrame::DrawFrame(UWorld* World)
 {
 	Scene.Follow(World);
+	if (const IConsoleVariable* ScreenPercentage = IConsoleManager::Get().FindConsoleVariable("r.ScreenPercentage"))
+	{
+		Renderer.SetScreenPercentage(ScreenPercentage->GetFloat());
+	}
 	if (World)
 	{
 		ReadView(*World);

@@ -11,9 +11,9 @@ class UWorld;
 // else offscreen), the played world's scene kept in step with it, and the per-frame state read from the world.
 //
 // BeginFrame runs at the start of the frame (the window's events into the input queue), DrawFrame after the ticks: the
-// player camera's point of view, the level's lights and post-process, the 3-D scene, the player's HUD on the canvas,
-// the camera fade, the Slate application's viewport widgets (when it exists), then EndFrame, which writes the
-// screenshots asked for during the frame.
+// r.ScreenPercentage, the player camera's point of view, the level's lights and post-process, the 3-D scene, the
+// player's HUD on the canvas, the camera fade, the Slate application's viewport widgets (when it exists), then
+// EndFrame, which writes the screenshots asked for during the frame.
 class FGameFrame
 {
 public:
