@@ -3,6 +3,7 @@
 #include "Actor.h"
 #include "InstancedStaticMeshComponent.h"
 #include "MaterialInterface.h"
+#include "ProceduralMeshComponent.h"
 #include "RenderedWorldFixture.h"
 #include "StaticMesh.h"
 #include "StaticMeshActor.h"
@@ -62,6 +63,31 @@ TEST_F(WorldRenderSceneTest, InstancedSetDrawsEachInstanceAndANewWorldReplacesTh
 	UWorld* Next = Engine->LoadMap("Cube");
 	EXPECT_NE(DominantChannel(DrawCentre(Next, Renderer->Project(Left).Screen)), 'G') << "the old world's set is gone";
 	EXPECT_EQ(DominantChannel(DrawCentre(Next)), 'R') << "the new world's cube";
+}
+
+TEST_F(WorldRenderSceneTest, ProceduralSectionsDrawWithTheirSectionsMaterials)
+{
+	UWorld* World = Engine->LoadMap("Empty");
+	AActor* Holder = World->SpawnActor<AActor>(StaticClass<AActor>());
+	UProceduralMeshComponent* Mesh = NewObject<UProceduralMeshComponent>(Holder);
+	Holder->SetRootComponent(Mesh);
+	Mesh->RegisterComponent();
+	// Two walls facing the camera, left and right of the view's centre, as sections 0 and 1.
+	const auto MakeWall = [Mesh](int32 Section, double Y0, double Y1)
+	{
+		const TArray<FVector> Vertices = {FVector(500, Y0, -100), FVector(500, Y1, -100), FVector(500, Y1, 100),
+		                                  FVector(500, Y0, 100)};
+		const TArray<FVector> Normals = {FVector(-1, 0, 0), FVector(-1, 0, 0), FVector(-1, 0, 0), FVector(-1, 0, 0)};
+		Mesh->CreateMeshSection(Section, Vertices, {0, 1, 2, 0, 2, 3}, Normals, {}, {}, {}, false);
+	};
+	MakeWall(0, -300, -20);
+	MakeWall(1, 20, 300);
+	Mesh->SetMaterial(0, LoadObject<UMaterialInterface>(nullptr, "/Game/Scene/M_Red"));
+	Mesh->SetMaterial(1, LoadObject<UMaterialInterface>(nullptr, "/Game/Scene/M_Green"));
+
+	EXPECT_EQ(DominantChannel(DrawCentre(World, Renderer->Project(FVector(500, -150, 0)).Screen)), 'R');
+	EXPECT_EQ(DominantChannel(DrawCentre(World, Renderer->Project(FVector(500, 150, 0)).Screen)), 'G');
+	EXPECT_NE(DominantChannel(DrawCentre(World)), 'G') << "nothing between the walls";
 }
 
 TEST_F(WorldRenderSceneTest, MaterialsBecomeRenderMaterialsByTheirParametersAndFamily)
