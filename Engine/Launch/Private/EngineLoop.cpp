@@ -1,14 +1,21 @@
 #include "EngineLoop.h"
 
 #include "App.h"
+#include "CameraActor.h"
 #include "CommandLine.h"
 #include "Commandlet.h"
+#include "ConsoleManager.h"
 #include "CoreGlobals.h"
 #include "Engine.h"
+#include "GameFrame.h"
 #include "GameInstance.h"
+#include "InputEventQueue.h"
 #include "Logging.h"
 #include "Paths.h"
 #include "PlatformTime.h"
+#include "PlayerController.h"
+#include "RendererFontMeasure.h"
+#include "SlateApplication.h"
 #include "Ticker.h"
 #include "UObjectGlobals.h"
 #include "World.h"
@@ -22,6 +29,28 @@ DEFINE_LOG_CATEGORY_STATIC(LogEngineLoop)
 namespace
 {
 constexpr double RealClockMinFrameSeconds = 1.0 / 60.0;
+const char* const ScreenshotCommand = "screenshot";
+const char* const CameraCommand = "camera";
+
+// Makes the first player look through a camera spawned at the place the arguments give (X Y Z Pitch Yaw), so that
+// any level can be looked at from any point without a pawn.
+void PlaceCamera(const TArray<FString>& Args, UWorld* World)
+{
+	APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
+	if (Args.Num() != 5 || !Player)
+	{
+		UE_LOG(LogEngineLoop, Warning, "camera needs X Y Z Pitch Yaw and a player");
+		return;
+	}
+	float Values[5];
+	for (int32 Index = 0; Index < 5; ++Index)
+	{
+		Values[Index] = FCString::Atof(*Args[Index]);
+	}
+	const FVector Location(Values[0], Values[1], Values[2]);
+	const FRotator Rotation(Values[3], Values[4], 0.f);
+	Player->SetViewTarget(World->SpawnActor<ACameraActor>(StaticClass<ACameraActor>(), Location, Rotation));
+}
 
 volatile std::sig_atomic_t bInterrupted = 0;
 
@@ -54,6 +83,8 @@ private:
 
 FEngineLoop::FEngineLoop(FLaunchOptions Options) : Options(std::move(Options)) {}
 
+FEngineLoop::~FEngineLoop() = default;
+
 int32 FEngineLoop::Run()
 {
 	if (!Options.Commandlet.IsEmpty())
@@ -82,12 +113,36 @@ void FEngineLoop::Init()
 		// Starts where the real clock stands, so times kept as 0 for "never" stay far in the past.
 		FPlatformTime::UseVirtualClock(FPlatformTime::Seconds());
 	}
+	Frame = MakeUnique<FGameFrame>(FRenderOptions::Parse(FCommandLine::Get()));
+	RegisterConsoleCommands();
+	FSlateApplication::Create();
+	FSlateApplication::Get().GetGameViewport().SetViewportSize(Frame->GetRenderer().GetViewportSize());
+	FSlateApplication::Get().SetRenderer(
+	    MakeShared<FSlateRenderer>(MakeShared<FRendererFontMeasure>(Frame->GetRenderer().GetFonts())));
 	GameInstance = NewObject<UGameInstance>();
 	GameInstance->Init();
 	Engine = NewObject<UEngine>();
 	Engine->Start(GameInstance);
 	Engine->LoadMap(Options.LevelPath.IsEmpty() ? UEngine::GetStartupLevelPath() : Options.LevelPath);
 	LastFrameStart = FPlatformTime::Seconds();
+}
+
+void FEngineLoop::RegisterConsoleCommands()
+{
+	IConsoleManager& Console = IConsoleManager::Get();
+	Console.RegisterConsoleCommand(ScreenshotCommand, "screenshot <file>: writes the next frame drawn as a PNG",
+	                               [this](const TArray<FString>& Args, UWorld*)
+	                               {
+		                               if (Args.IsEmpty())
+		                               {
+			                               UE_LOG(LogEngineLoop, Warning, "screenshot needs a file name");
+			                               return;
+		                               }
+		                               Frame->GetRenderer().RequestScreenshot(Args[0]);
+	                               });
+	Console.RegisterConsoleCommand(CameraCommand,
+	                               "camera X Y Z Pitch Yaw: the player looks through a camera placed there",
+	                               [](const TArray<FString>& Args, UWorld* World) { PlaceCamera(Args, World); });
 }
 
 int32 FEngineLoop::RunCommandlet()
@@ -136,12 +191,19 @@ float FEngineLoop::BeginFrame()
 
 void FEngineLoop::Tick(float DeltaTime, int32 FrameIndex)
 {
+	Frame->BeginFrame();
 	FApp::SetDeltaTime(DeltaTime);
 	FTSTicker::GetCoreTicker().Tick(DeltaTime);
-	// The input module processes the frame's input events here.
+	FSlateApplication& Slate = FSlateApplication::Get();
+	FInputEventQueue::Get().ProcessEvents([&Slate](const FRawInputEvent& Event) { Slate.ProcessInputEvent(Event); });
 	Engine->TickWorld(DeltaTime);
-	// The render module draws the frame here.
-	Engine->ProcessPendingTravel();
+	Slate.Tick(DeltaTime);
+	Frame->DrawFrame(Engine->GetCurrentPlayWorld());
+	if (Engine->HasPendingTravel())
+	{
+		Engine->ProcessPendingTravel();
+		Slate.ResetForLevelChange();
+	}
 	if (FrameIndex == 0)
 	{
 		RunExecCmds();
@@ -171,6 +233,10 @@ void FEngineLoop::Exit()
 	GameInstance->MarkAsGarbage();
 	GameInstance = nullptr;
 	CollectGarbage();
+	FSlateApplication::Shutdown();
+	IConsoleManager::Get().UnregisterConsoleCommand(ScreenshotCommand);
+	IConsoleManager::Get().UnregisterConsoleCommand(CameraCommand);
+	Frame = nullptr;
 }
 
 bool FEngineLoop::ShouldContinue(int32 FramesDone) const

@@ -1,0 +1,307 @@
+#include "WorldRenderScene.h"
+
+#include "Actor.h"
+#include "AssetLoader.h"
+#include "InstancedStaticMeshComponent.h"
+#include "MaterialInterface.h"
+#include "ProceduralMeshComponent.h"
+#include "Renderer.h"
+#include "StaticMesh.h"
+#include "StaticMeshComponent.h"
+#include "World.h"
+
+namespace
+{
+bool IsInFamily(const UMaterialInterface* Material, const char* PathPart)
+{
+	for (const UMaterialInterface* Current = Material; Current; Current = Current->GetParent())
+	{
+		if (Current->GetPathName().Contains(PathPart))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+// The component's material for Slot: its override, else the level's path for the slot, else the mesh's own.
+UMaterialInterface* ResolveMaterial(const UStaticMeshComponent& Component, const UStaticMesh& Mesh, int32 Slot)
+{
+	const TArray<UMaterialInterface*>& Overrides = Component.GetOverrideMaterials();
+	if (Overrides.IsValidIndex(Slot) && Overrides[Slot])
+	{
+		return Overrides[Slot];
+	}
+	if (Component.MaterialPaths.IsValidIndex(Slot) && !Component.MaterialPaths[Slot].IsEmpty())
+	{
+		if (UMaterialInterface* Material = LoadObject<UMaterialInterface>(nullptr, Component.MaterialPaths[Slot]))
+		{
+			return Material;
+		}
+	}
+	return Mesh.GetMaterial(Slot);
+}
+
+// The component's mesh, or the one its level file names when nothing has resolved that path yet.
+UStaticMesh* ResolveMesh(const UStaticMeshComponent& Component)
+{
+	if (Component.GetStaticMesh() || Component.StaticMeshPath.IsEmpty())
+	{
+		return Component.GetStaticMesh();
+	}
+	return LoadObject<UStaticMesh>(nullptr, Component.StaticMeshPath);
+}
+} // namespace
+
+FWorldRenderScene::~FWorldRenderScene()
+{
+	RemoveAll();
+	for (const auto& [Mesh, Handle] : Meshes)
+	{
+		Renderer.RemoveMesh(Handle);
+	}
+}
+
+void FWorldRenderScene::Follow(UWorld* World)
+{
+	if (FollowedWorld.Get() == World && (World || Records.empty()))
+	{
+		return;
+	}
+	RemoveAll();
+	FollowedWorld = World;
+	if (!World)
+	{
+		return;
+	}
+	World->AddPrimitiveListener(this);
+	for (AActor* Actor : World->GetActors())
+	{
+		for (UActorComponent* Component : Actor->GetComponents())
+		{
+			UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component);
+			if (Primitive && Primitive->IsRegistered())
+			{
+				Add(*Primitive);
+			}
+		}
+	}
+}
+
+void FWorldRenderScene::OnPrimitiveChanged(UPrimitiveComponent& Primitive, EPrimitiveChange Change)
+{
+	auto Found = Records.find(&Primitive);
+	switch (Change)
+	{
+	case EPrimitiveChange::Registered:
+	case EPrimitiveChange::RenderState:
+	case EPrimitiveChange::Geometry:
+		Remove(Primitive);
+		Add(Primitive);
+		break;
+	case EPrimitiveChange::Unregistered:
+		Remove(Primitive);
+		break;
+	case EPrimitiveChange::Transform:
+	case EPrimitiveChange::Visibility:
+		if (Found != Records.end())
+		{
+			PlaceSet(Primitive, Found->second.Set);
+			Renderer.UpdateInstanceSet(Found->second.Handle, Found->second.Set);
+		}
+		break;
+	case EPrimitiveChange::Collision:
+		break;
+	}
+}
+
+FRenderMaterial FWorldRenderScene::ToRenderMaterial(const UMaterialInterface* Material)
+{
+	FRenderMaterial Result;
+	if (!Material)
+	{
+		return Result;
+	}
+	if (IsInFamily(Material, "M_YorlTerrain"))
+	{
+		Result.Kind = ERenderMaterialKind::Terrain;
+	}
+	else if (IsInFamily(Material, "M_Water"))
+	{
+		Result.Kind = ERenderMaterialKind::Water;
+	}
+	Material->GetVectorParameterValue("BaseColorFactor", Result.BaseColorFactor);
+	Material->GetScalarParameterValue("Glow", Result.Glow);
+	Material->GetScalarParameterValue("Albedo", Result.Albedo);
+	return Result;
+}
+
+void FWorldRenderScene::Add(UPrimitiveComponent& Primitive)
+{
+	FPrimitiveRecord Record;
+	if (!BuildSet(Primitive, Record))
+	{
+		return;
+	}
+	PlaceSet(Primitive, Record.Set);
+	Record.Handle = Renderer.AddInstanceSet(Record.Set);
+	Records.emplace(&Primitive, std::move(Record));
+}
+
+void FWorldRenderScene::Remove(UPrimitiveComponent& Primitive)
+{
+	const auto Found = Records.find(&Primitive);
+	if (Found == Records.end())
+	{
+		return;
+	}
+	Renderer.RemoveInstanceSet(Found->second.Handle);
+	if (Found->second.OwnedMesh.IsValid())
+	{
+		Renderer.RemoveMesh(Found->second.OwnedMesh);
+	}
+	Records.erase(Found);
+}
+
+void FWorldRenderScene::RemoveAll()
+{
+	for (const auto& [Primitive, Record] : Records)
+	{
+		Renderer.RemoveInstanceSet(Record.Handle);
+		if (Record.OwnedMesh.IsValid())
+		{
+			Renderer.RemoveMesh(Record.OwnedMesh);
+		}
+	}
+	Records.clear();
+	if (UWorld* World = FollowedWorld.Get())
+	{
+		World->RemovePrimitiveListener(this);
+	}
+	FollowedWorld = nullptr;
+}
+
+bool FWorldRenderScene::BuildSet(UPrimitiveComponent& Primitive, FPrimitiveRecord& Record)
+{
+	if (UStaticMeshComponent* MeshComponent = Cast<UStaticMeshComponent>(&Primitive))
+	{
+		return BuildStaticMeshSet(*MeshComponent, Record);
+	}
+	if (UProceduralMeshComponent* Procedural = Cast<UProceduralMeshComponent>(&Primitive))
+	{
+		return BuildProceduralSet(*Procedural, Record);
+	}
+	return false;
+}
+
+bool FWorldRenderScene::BuildStaticMeshSet(UStaticMeshComponent& Component, FPrimitiveRecord& Record)
+{
+	const UStaticMesh* Mesh = ResolveMesh(Component);
+	if (!Mesh)
+	{
+		return false;
+	}
+	Record.Set.Mesh = FindOrAddMesh(*Mesh);
+	for (const FMeshSection& Section : Mesh->GetGeometry().Sections)
+	{
+		Record.Set.Materials.Add(ToRenderMaterial(ResolveMaterial(Component, *Mesh, Section.MaterialIndex)));
+	}
+	if (const UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(&Component))
+	{
+		Record.Set.CullEndDistance = Instanced->InstanceEndCullDistance;
+	}
+	return Record.Set.Mesh.IsValid();
+}
+
+bool FWorldRenderScene::BuildProceduralSet(UProceduralMeshComponent& Component, FPrimitiveRecord& Record)
+{
+	FRenderMeshData Data;
+	for (int32 SectionIndex = 0; SectionIndex < Component.GetNumSections(); ++SectionIndex)
+	{
+		const FProcMeshSection& Section = *Component.GetProcMeshSection(SectionIndex);
+		if (Section.Triangles.IsEmpty())
+		{
+			continue;
+		}
+		const int32 NumVertices = Section.Vertices.Num();
+		const uint32 FirstVertex = static_cast<uint32>(Data.Positions.Num());
+		const auto AppendStream = [NumVertices](auto& Out, const auto& In, auto Zero)
+		{
+			for (int32 Index = 0; Index < NumVertices; ++Index)
+			{
+				Out.Add(In.IsEmpty() ? Zero : In[Index]);
+			}
+		};
+		AppendStream(Data.Positions, Section.Vertices, FVector::ZeroVector);
+		AppendStream(Data.Normals, Section.Normals, FVector::UpVector);
+		AppendStream(Data.UV0, Section.UV0, FVector2D::ZeroVector);
+		AppendStream(Data.UV1, Section.UV1, FVector2D::ZeroVector);
+		AppendStream(Data.UV2, Section.UV2, FVector2D::ZeroVector);
+		AppendStream(Data.UV3, Section.UV3, FVector2D::ZeroVector);
+		AppendStream(Data.Colors, Section.Colors, FColor::White);
+		FRenderMeshSection RenderSection;
+		RenderSection.FirstIndex = Data.Indices.Num();
+		RenderSection.NumIndices = Section.Triangles.Num();
+		RenderSection.Material = ToRenderMaterial(Component.GetMaterial(SectionIndex));
+		for (const int32 Index : Section.Triangles)
+		{
+			Data.Indices.Add(FirstVertex + static_cast<uint32>(Index));
+		}
+		Data.Sections.Add(RenderSection);
+	}
+	if (Data.Sections.IsEmpty())
+	{
+		return false;
+	}
+	Record.OwnedMesh = Renderer.AddMesh(Data);
+	Record.Set.Mesh = Record.OwnedMesh;
+	return Record.OwnedMesh.IsValid();
+}
+
+FRenderMeshHandle FWorldRenderScene::FindOrAddMesh(const UStaticMesh& Mesh)
+{
+	if (const FRenderMeshHandle* Known = Meshes.Find(&Mesh))
+	{
+		return *Known;
+	}
+	const FMeshGeometry& Geometry = Mesh.GetGeometry();
+	FRenderMeshData Data;
+	for (const FMeshVertex& Vertex : Geometry.Vertices)
+	{
+		Data.Positions.Add(Vertex.Position);
+		Data.Normals.Add(Vertex.Normal);
+		Data.UV0.Add(Vertex.UV0);
+		Data.Colors.Add(Vertex.Color.ToFColor(true));
+	}
+	// The asset's triangles face where (B - A) ^ (C - A) points; the renderer's fronts wind the other way round.
+	for (int32 Index = 0; Index + 2 < Geometry.Indices.Num(); Index += 3)
+	{
+		Data.Indices.Add(Geometry.Indices[Index]);
+		Data.Indices.Add(Geometry.Indices[Index + 2]);
+		Data.Indices.Add(Geometry.Indices[Index + 1]);
+	}
+	for (const FMeshSection& Section : Geometry.Sections)
+	{
+		FRenderMeshSection RenderSection;
+		RenderSection.FirstIndex = Section.FirstIndex;
+		RenderSection.NumIndices = Section.NumTriangles * 3;
+		Data.Sections.Add(RenderSection);
+	}
+	return Meshes.Add(&Mesh, Renderer.AddMesh(Data));
+}
+
+void FWorldRenderScene::PlaceSet(const UPrimitiveComponent& Primitive, FRenderInstanceSet& Set)
+{
+	const FTransform& ToWorld = Primitive.GetComponentTransform();
+	Set.bHidden = !Primitive.ShouldBeDrawn();
+	Set.Transforms.Reset();
+	if (const UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(&Primitive))
+	{
+		for (const FTransform& Instance : Instanced->GetInstanceTransforms())
+		{
+			Set.Transforms.Add(Instance * ToWorld);
+		}
+		return;
+	}
+	Set.Transforms.Add(ToWorld);
+}
