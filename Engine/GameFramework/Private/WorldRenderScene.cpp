@@ -24,33 +24,6 @@ bool IsInFamily(const UMaterialInterface* Material, const char* PathPart)
 	return false;
 }
 
-// The component's material for Slot: its override, else the level's path for the slot, else the mesh's own.
-UMaterialInterface* ResolveMaterial(const UStaticMeshComponent& Component, const UStaticMesh& Mesh, int32 Slot)
-{
-	const TArray<UMaterialInterface*>& Overrides = Component.GetOverrideMaterials();
-	if (Overrides.IsValidIndex(Slot) && Overrides[Slot])
-	{
-		return Overrides[Slot];
-	}
-	if (Component.MaterialPaths.IsValidIndex(Slot) && !Component.MaterialPaths[Slot].IsEmpty())
-	{
-		if (UMaterialInterface* Material = LoadObject<UMaterialInterface>(nullptr, Component.MaterialPaths[Slot]))
-		{
-			return Material;
-		}
-	}
-	return Mesh.GetMaterial(Slot);
-}
-
-// The component's mesh, or the one its level file names when nothing has resolved that path yet.
-UStaticMesh* ResolveMesh(const UStaticMeshComponent& Component)
-{
-	if (Component.GetStaticMesh() || Component.StaticMeshPath.IsEmpty())
-	{
-		return Component.GetStaticMesh();
-	}
-	return LoadObject<UStaticMesh>(nullptr, Component.StaticMeshPath);
-}
 } // namespace
 
 FWorldRenderScene::~FWorldRenderScene()
@@ -196,7 +169,7 @@ bool FWorldRenderScene::BuildSet(UPrimitiveComponent& Primitive, FPrimitiveRecor
 
 bool FWorldRenderScene::BuildStaticMeshSet(UStaticMeshComponent& Component, FPrimitiveRecord& Record)
 {
-	const UStaticMesh* Mesh = ResolveMesh(Component);
+	const UStaticMesh* Mesh = Component.GetStaticMesh();
 	if (!Mesh)
 	{
 		return false;
@@ -204,7 +177,7 @@ bool FWorldRenderScene::BuildStaticMeshSet(UStaticMeshComponent& Component, FPri
 	Record.Set.Mesh = FindOrAddMesh(*Mesh);
 	for (const FMeshSection& Section : Mesh->GetGeometry().Sections)
 	{
-		Record.Set.Materials.Add(ToRenderMaterial(ResolveMaterial(Component, *Mesh, Section.MaterialIndex)));
+		Record.Set.Materials.Add(ToRenderMaterial(Component.GetMaterial(Section.MaterialIndex)));
 	}
 	if (const UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(&Component))
 	{
