@@ -20,6 +20,9 @@ namespace
 {
 constexpr float TickIntervalSeconds = 0.2f;
 constexpr const char* CityMaterialPath = "/Game/Look/M_YorlCity.M_YorlCity";
+constexpr const char* PoleMeshPath = "/Engine/BasicShapes/Cylinder.Cylinder";
+constexpr const char* HousingMeshPath = "/Engine/BasicShapes/Cube.Cube";
+constexpr const char* LampMeshPath = "/Engine/BasicShapes/Sphere.Sphere";
 constexpr int32 CullEndCm = 12000;
 constexpr double TraceTopCm = 2000.0;
 constexpr double TraceBottomCm = -2000.0;
@@ -46,6 +49,12 @@ const FYorlCity* FindCity(const AActor& Actor, const FString& MapId)
 	const UGameInstance* Instance = Actor.GetGameInstance();
 	const UYorlGame* Game = Instance ? Instance->GetSubsystem<UYorlGame>() : nullptr;
 	return Game ? Game->Cities.Find(MapId) : nullptr;
+}
+
+// Where States keeps a junction's state for one direction of travel.
+int32 StateIndex(int32 Junction, bool bAlongX)
+{
+	return 2 * Junction + (bAlongX ? 0 : 1);
 }
 } // namespace
 
@@ -93,13 +102,11 @@ void AYorlSignals::Build(const FString& InMapId, float Sy)
 	{
 		return;
 	}
-	UHierarchicalInstancedStaticMeshComponent* Poles =
-	    Set("/Engine/BasicShapes/Cylinder.Cylinder", PoleColour, 0.f, true);
-	UHierarchicalInstancedStaticMeshComponent* Housings =
-	    Set("/Engine/BasicShapes/Cube.Cube", HousingColour, 0.f, false);
+	UHierarchicalInstancedStaticMeshComponent* Poles = Set(PoleMeshPath, PoleColour, 0.f, true);
+	UHierarchicalInstancedStaticMeshComponent* Housings = Set(HousingMeshPath, HousingColour, 0.f, false);
 	for (int32 Shade = 0; Shade < LampSetCount; ++Shade)
 	{
-		Lit.Add(Set("/Engine/BasicShapes/Sphere.Sphere", LampColours[Shade], Shade == DarkSet ? 0.f : LitGlow, false));
+		Lit.Add(Set(LampMeshPath, LampColours[Shade], Shade == DarkSet ? 0.f : LitGlow, false));
 	}
 	for (const YorlSignalsPlan::FPole& Pole : YorlSignalsPlan::Poles(*City, Sy))
 	{
@@ -155,7 +162,7 @@ void AYorlSignals::Tick(float DeltaSeconds)
 		for (const bool bAlongX : {true, false})
 		{
 			const int32 State = YorlRoads::Signal(*City, Junction, bAlongX, Now);
-			int32& Drawn = States[2 * Junction + (bAlongX ? 0 : 1)];
+			int32& Drawn = States[StateIndex(Junction, bAlongX)];
 			bChanged |= State != Drawn;
 			Drawn = State;
 		}
@@ -175,7 +182,7 @@ void AYorlSignals::DrawLamps()
 	const FVector Scale(LampScale);
 	for (const FLamp& Lamp : Lamps)
 	{
-		const int32 State = States[2 * Lamp.Junction + (Lamp.bAlongX ? 0 : 1)];
+		const int32 State = States[StateIndex(Lamp.Junction, Lamp.bAlongX)];
 		const int32 Set = State == Lamp.Colour ? Lamp.Colour + 1 : DarkSet;
 		Lit[Set]->AddInstance(FTransform(FQuat::Identity, Lamp.Pos, Scale), true);
 	}
