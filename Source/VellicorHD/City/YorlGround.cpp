@@ -1,0 +1,11 @@
+#include "YorlGround.h"
+
+#include "SceneComponent.h"
+
+YORL_CLASS(AYorlGround, AActor, "/Script/VellicorHD", "YorlGround");
+
+AYorlGround::AYorlGround()
+{
+	PrimaryActorTick.bCanEverTick = false;
+	SetRootComponent(CreateDefaultSubobject<USceneComponent>("Root"));
+}
