@@ -97,6 +97,8 @@ TEST_F(YorlInfillTest, EveryPlannedBuildingStandsOnTheGroundInItsTintedSet)
 		EXPECT_NEAR(Building.Scale, Instance.GetScale3D().X, 1e-5);
 	}
 	int32 Instances = 0;
+	int32 Tints = 0;
+	int32 Kept = 0;
 	for (const auto& [Key, Set] : Infill.Sets)
 	{
 		Instances += Set->GetInstanceCount();
@@ -107,9 +109,12 @@ TEST_F(YorlInfillTest, EveryPlannedBuildingStandsOnTheGroundInItsTintedSet)
 			const UMaterialInterface* Original = Mesh->GetStaticMaterials()[Slot].Material;
 			const auto* Tinted = Cast<UMaterialInstanceDynamic>(Set->GetMaterial(Slot));
 			EXPECT_EQ(Original && IsWall(Original->GetName()), Tinted != nullptr) << *Key << " slot " << Slot;
+			(Tinted ? Tints : Kept) += 1;
 		}
 	}
 	EXPECT_EQ(Plan.Num(), Instances);
+	EXPECT_GT(Tints, 0);
+	EXPECT_GT(Kept, 0);
 }
 
 TEST_F(YorlInfillTest, SameCityBuiltTwiceGetsTheSameInstances)
