@@ -15,6 +15,7 @@
 #include "WorldCollisionQueryParams.h"
 #include "YorlCity.h"
 #include "YorlDressingPlan.h"
+#include "YorlTerrain.h"
 
 YORL_CLASS(AYorlDressing, AActor, "/Script/VellicorHD", "YorlDressing");
 
@@ -42,9 +43,10 @@ constexpr float FlatMeshHeight = 1.f;
 // The prop whose rules ask for a scale it ignores: it always stands at its real height.
 const FString LanternPost("lantern_post");
 
-// Lifts a point onto the terrain's surface when it lies a little below it; the terrain joins here once it exists.
-FVector OntoTerrain(const UObject* /*WorldContext*/, const FVector& Point)
+// The point lifted onto the terrain's surface when it lies a little below it.
+FVector OntoTerrain(const UObject* WorldContext, FVector Point)
 {
+	AYorlTerrain::OntoSurface(WorldContext, Point);
 	return Point;
 }
 } // namespace

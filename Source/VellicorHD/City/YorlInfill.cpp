@@ -12,6 +12,7 @@
 #include "WorldCollisionQueryParams.h"
 #include "YorlCity.h"
 #include "YorlInfillPlan.h"
+#include "YorlTerrain.h"
 
 #include <iterator>
 
@@ -50,9 +51,10 @@ UStaticMesh* LoadKitMesh(const FString& Mesh)
 	return YorlAssets::Load<UStaticMesh>(FString::Printf("/Game/Kit/kit_city/StaticMeshes/%s.%s", *Mesh, *Mesh));
 }
 
-// Lifts a point onto the terrain's surface; the terrain joins here once it exists.
-FVector OntoTerrain(const UObject* /*WorldContext*/, const FVector& Point)
+// The point lifted onto the terrain's surface when it lies a little below it.
+FVector OntoTerrain(const UObject* WorldContext, FVector Point)
 {
+	AYorlTerrain::OntoSurface(WorldContext, Point);
 	return Point;
 }
 } // namespace
