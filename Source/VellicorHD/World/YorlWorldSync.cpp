@@ -1,11 +1,17 @@
 #include "YorlWorldSync.h"
 
 #include "EditableProperty.h"
+#include "SceneComponent.h"
 #include "YorlLevelSetup.h"
 
 YORL_CLASS(AYorlWorldSync, AActor, "/Script/VellicorHD", "YorlWorldSync");
 YORL_PROPERTY(AYorlWorldSync, MapId);
 YORL_PROPERTY(AYorlWorldSync, Sy);
+
+AYorlWorldSync::AYorlWorldSync()
+{
+	SetRootComponent(CreateDefaultSubobject<USceneComponent>("Root"));
+}
 
 void AYorlWorldSync::BeginPlay()
 {

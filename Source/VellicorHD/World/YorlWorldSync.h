@@ -14,5 +14,8 @@ public:
 	// The level's ground height under the city's roads (cm), measured at begin-play; 0 when it has no city.
 	float BaseHeight = 0.f;
 
+	// A plain scene component as the root, where the level places the director and its components attach.
+	AYorlWorldSync();
+
 	void BeginPlay() override;
 };

@@ -102,7 +102,6 @@ protected:
 		AYorlWorldSync* Director = World->SpawnActorDeferred<AYorlWorldSync>(nullptr, FTransform());
 		Director->MapId = MapId;
 		Director->Sy = Sy;
-		Director->SetRootComponent(NewObject<USceneComponent>(Director, nullptr, "Root"));
 		Director->FinishSpawning(FTransform());
 		return Director;
 	}
@@ -223,6 +222,7 @@ TEST_F(YorlLevelSetupTest, SafetyFloorIsAHiddenBoxUnderTheWidenedCity)
 	EXPECT_EQ(Floor->GetUnscaledBoxExtent(), FVector(30000, 26000, 500));
 	EXPECT_EQ(Floor->GetComponentLocation(), FVector(10000, -6000, -503));
 	EXPECT_TRUE(Floor->bHiddenInGame);
+	ASSERT_NE(Director->GetRootComponent(), nullptr);
 	EXPECT_EQ(Floor->GetAttachParent(), Director->GetRootComponent());
 }
 
