@@ -46,15 +46,18 @@ constexpr float SunIntensity = 1.1f;
 constexpr float PointLightScattering = 0.6f;
 constexpr float AmbienceVolume = 0.35f;
 
-// World centimetres per tile (32 map units of 6.25 cm) and half of it, per tile of the floor's half size.
+// A tile is 32 map units of 6.25 cm.
 constexpr float TileCm = 32.f * 6.25f;
-constexpr float HalfTileCm = 100.f;
+constexpr float HalfTileCm = TileCm / 2.f;
+// The safety floor reaches 200 m beyond the city on every side; its top lies at Z -3 cm.
 constexpr float FloorMarginCm = 20000.f;
 constexpr float FloorHalfThicknessCm = 500.f;
 constexpr float FloorCentreZ = -503.f;
 
 constexpr int32 SeaLevelTries = 600;
+// Traces run from this height (cm) down to its negative.
 constexpr float SeaLevelTraceTop = 3000.f;
+// The lowest land before any hit, and the bound below which a hit was found.
 constexpr float NoLand = 1e9f;
 constexpr float LandFound = 1e8f;
 constexpr float CoastWaterBelowLand = 12.f;
