@@ -111,11 +111,10 @@ int32 Pick(int32 N)
 	return N < 1 ? 0 : YorlRandom::Whole(0, N - 1);
 }
 
+// The tile's code; a cell beyond the city (as in a city with no rows) is outside it.
 uint8 CodeAt(const FYorlCity& City, int32 I, int32 J)
 {
-	const int32 Index = I + City.W * J;
-	return I >= 0 && I < City.W && J >= 0 && J < City.H && City.Tiles.IsValidIndex(Index) ? City.Tiles[Index]
-	                                                                                      : YorlTile::Outside;
+	return I >= 0 && I < City.W && J >= 0 && J < City.H ? City.CodeAt(I, J) : YorlTile::Outside;
 }
 
 struct FTilePick
