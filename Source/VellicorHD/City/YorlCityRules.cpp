@@ -2,12 +2,16 @@
 
 namespace
 {
-// MapId, lot depth, lot start, front lawns, beasts.
+// MapId, lot depth, lot start, front lawns, beasts, wind ambience, sand ground.
 const FYorlCityRules Rules[] = {
-    {"zaziroradoz", 4, 2, false, false},    {"yorlwood", 4, 2, false, false},  {"florida", 4, 2, false, false},
-    {"oceana", 4, 2, false, false},         {"vegas", 5, 2, false, false},     {"oldvegas", 5, 2, false, false},
-    {"burbs", 3, 3, true, false},           {"theflats", 3, 3, true, false},   {"route66", 3, 3, true, false},
-    {"vegas_outskirts", 3, 3, true, false}, {"lostvalley", 0, 0, false, true}, {"wildwood", 0, 0, false, true},
+    {"zaziroradoz", 4, 2, false, false, false, false}, {"yorlwood", 4, 2, false, false, true, false},
+    {"florida", 4, 2, false, false, false, false},     {"oceana", 4, 2, false, false, false, false},
+    {"vegas", 5, 2, false, false, false, true},        {"oldvegas", 5, 2, false, false, false, true},
+    {"burbs", 3, 3, true, false, false, false},        {"theflats", 3, 3, true, false, false, false},
+    {"route66", 3, 3, true, false, true, true},        {"vegas_outskirts", 3, 3, true, false, false, true},
+    {"lostvalley", 0, 0, false, true, true, false},    {"wildwood", 0, 0, false, true, true, false},
+    {"openwater", 0, 0, false, false, true, false},    {"thedeep", 0, 0, false, false, true, false},
+    {"highway", 0, 0, false, false, true, false},      {"freeway", 0, 0, false, false, true, false},
 };
 
 const FYorlCityRules Neutral;
