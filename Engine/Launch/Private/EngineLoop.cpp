@@ -143,6 +143,9 @@ void FEngineLoop::RegisterConsoleCommands()
 	Console.RegisterConsoleCommand(CameraCommand,
 	                               "camera X Y Z Pitch Yaw: the player looks through a camera placed there",
 	                               [](const TArray<FString>& Args, UWorld* World) { PlaceCamera(Args, World); });
+	// The engine shows no messages on the screen, so there are none to turn off; levels still ask.
+	Console.RegisterConsoleCommand("DisableAllScreenMessages", "DisableAllScreenMessages: no on-screen messages",
+	                               [](const TArray<FString>&, UWorld*) {});
 }
 
 int32 FEngineLoop::RunCommandlet()
