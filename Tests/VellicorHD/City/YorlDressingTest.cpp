@@ -4,7 +4,7 @@
 #include "HierarchicalInstancedStaticMeshComponent.h"
 #include "PlayerStart.h"
 #include "StaticMesh.h"
-#include "YorlCityWorldFixture.h"
+#include "YorlCityWorldTest.h"
 #include "YorlTilePicture.h"
 
 #include <string>
@@ -48,9 +48,16 @@ FVector2D MapOf(const FVector& World)
 	return FVector2D(World.X / CmPerMapUnit, World.Y / (CmPerMapUnit * Sy));
 }
 
-class YorlDressingTest : public FCityWorldTest
+class YorlDressingTest : public FYorlCityWorldTest
 {
 protected:
+	// These levels stand on a flat ground slab.
+	void SetUp() override
+	{
+		FYorlCityWorldTest::SetUp();
+		World = MakeWorld(true);
+	}
+
 	// The player stands on the street beside the lamp post at column 4.
 	const FVector2D StartPos = FYorlCity::CellCentre(4, 3);
 
@@ -88,7 +95,7 @@ protected:
 
 TEST_F(YorlDressingTest, PropsStandOnTheGroundAtTheirRealHeightClearOfTheStart)
 {
-	const FYorlCity& City = AddCity(StreetCity());
+	const FYorlCity& City = UseCity(StreetCity());
 	const TArray<FYorlPropPlacement> Plan = YorlDressingPlan::Cells(City, Sy);
 	ASSERT_GT(KeptOut(Plan), 0);
 	const AYorlDressing& Dressing = Build(*World);
@@ -121,7 +128,7 @@ TEST_F(YorlDressingTest, PropsStandOnTheGroundAtTheirRealHeightClearOfTheStart)
 
 TEST_F(YorlDressingTest, GatheringPlacesJoinTheCityHangoutsOffTheLots)
 {
-	const FYorlCity& City = AddCity(StreetCity());
+	const FYorlCity& City = UseCity(StreetCity());
 	int32 Gathering = 0;
 	for (const FYorlPropPlacement& Prop : YorlDressingPlan::Cells(City, Sy))
 	{
@@ -138,13 +145,13 @@ TEST_F(YorlDressingTest, GatheringPlacesJoinTheCityHangoutsOffTheLots)
 		EXPECT_FALSE(City.IsOnLot(I, J));
 	}
 	// Every build of a level of the city adds its spots again.
-	Build(*MakeWorld());
+	Build(*MakeWorld(true));
 	EXPECT_EQ(2 * Gathering, City.Hangouts.Num());
 }
 
 TEST_F(YorlDressingTest, NoWoodsSwitchLeavesTheWoodsOut)
 {
-	AddCity(StreetCity());
+	UseCity(StreetCity());
 	FCommandLine::Set("-nowoods");
 	const AYorlDressing& Dressing = Build(*World);
 	FCommandLine::Set("");

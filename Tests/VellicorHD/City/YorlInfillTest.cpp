@@ -4,7 +4,7 @@
 #include "HierarchicalInstancedStaticMeshComponent.h"
 #include "MaterialInstanceDynamic.h"
 #include "StaticMesh.h"
-#include "YorlCityWorldFixture.h"
+#include "YorlCityWorldTest.h"
 #include "YorlTilePicture.h"
 
 #include <map>
@@ -63,9 +63,16 @@ bool IsWall(const FString& Name)
 	return false;
 }
 
-class YorlInfillTest : public FCityWorldTest
+class YorlInfillTest : public FYorlCityWorldTest
 {
 protected:
+	// These levels stand on a flat ground slab.
+	void SetUp() override
+	{
+		FYorlCityWorldTest::SetUp();
+		World = MakeWorld(true);
+	}
+
 	AYorlInfill& Build(UWorld& Level)
 	{
 		AYorlInfill* Infill = Level.SpawnActor<AYorlInfill>();
@@ -76,7 +83,7 @@ protected:
 
 TEST_F(YorlInfillTest, EveryPlannedBuildingStandsOnTheGroundInItsTintedSet)
 {
-	const FYorlCity& City = AddCity(LotCity());
+	const FYorlCity& City = UseCity(LotCity());
 	const TArray<FYorlKitPlacement> Plan = YorlInfillPlan::Plan(City, 1.f, KitBounds);
 	ASSERT_EQ(Plan.Num(), City.Lots.Num());
 	const AYorlInfill& Infill = Build(*World);
@@ -119,9 +126,9 @@ TEST_F(YorlInfillTest, EveryPlannedBuildingStandsOnTheGroundInItsTintedSet)
 
 TEST_F(YorlInfillTest, SameCityBuiltTwiceGetsTheSameInstances)
 {
-	AddCity(LotCity());
+	UseCity(LotCity());
 	const AYorlInfill& First = Build(*World);
-	const AYorlInfill& Second = Build(*MakeWorld());
+	const AYorlInfill& Second = Build(*MakeWorld(true));
 	ASSERT_EQ(First.Sets.Num(), Second.Sets.Num());
 	for (const auto& [Key, Set] : First.Sets)
 	{
