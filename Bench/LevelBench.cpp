@@ -1,0 +1,152 @@
+// Opening the shipped levels: loading a level file and the world director's setup, which builds the city (lot
+// buildings, terrain, props and woods, signals), for each level of the travel table, with the city's cell count
+// beside its time; and, in the built start city, the cost of a downward line trace and of a swept character move.
+// Goals: the start city builds in under 1 s; a trace costs under 5 microseconds.
+
+#include "ActorIterator.h"
+#include "CapsuleComponent.h"
+#include "City/YorlCity.h"
+#include "Game/YorlGame.h"
+#include "GameInstance.h"
+#include "HitResult.h"
+#include "LevelFile.h"
+#include "Paths.h"
+#include "PlayerStart.h"
+#include "UObjectGlobals.h"
+#include "World.h"
+#include "World/YorlWorldSync.h"
+#include "WorldCollisionQueryParams.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+constexpr const char* LevelNames[] = {
+    "Zaziroradoz", "Florida",  "Burbs",  "Theflats", "Route66",    "Vegas",   "Oldvegas", "VegasOutskirts", "Yorlwood",
+    "Lostvalley",  "Wildwood", "Oceana", "Cove",     "Loophollow", "Freeway", "Highway",  "Openwater",      "Thedeep"};
+
+UGameInstance& Game()
+{
+	static UGameInstance* Instance = []
+	{
+		if (const char* SourceDir = std::getenv("YORL_SOURCE_DIR"))
+		{
+			FPaths::SetProjectDir(SourceDir);
+		}
+		UGameInstance* Made = NewObject<UGameInstance>();
+		Made->Init();
+		return Made;
+	}();
+	return *Instance;
+}
+
+// A playing world with the level loaded; its director has built the city.
+UWorld* OpenLevel(const char* Level)
+{
+	UWorld* World = NewObject<UWorld>();
+	World->SetGameInstance(&Game());
+	Game().SetWorld(World);
+	World->BeginPlay();
+	FLevelFile::Load(*World, FLevelFile::FilePathForLevel(Level));
+	return World;
+}
+
+void CloseLevel(UWorld* World)
+{
+	World->EndPlay(EEndPlayReason::Quit);
+	World->MarkAsGarbage();
+	Game().SetWorld(nullptr);
+	CollectGarbage();
+}
+
+void OpenAndBuildLevel(benchmark::State& State, const char* Level)
+{
+	int64 Cells = 0;
+	for (auto _ : State)
+	{
+		UWorld* World = OpenLevel(Level);
+		State.PauseTiming();
+		for (TActorIterator<AYorlWorldSync> Director(World); Director; ++Director)
+		{
+			if (const FYorlCity* City = Game().GetSubsystem<UYorlGame>()->Cities.Find(Director->MapId))
+			{
+				Cells = static_cast<int64>(City->W) * City->H;
+			}
+		}
+		CloseLevel(World);
+		State.ResumeTiming();
+	}
+	State.counters["cells"] = static_cast<double>(Cells);
+	if (Cells == 0)
+	{
+		State.SkipWithError("no city built: run from the repository root or set YORL_SOURCE_DIR");
+	}
+}
+
+// The built start city, opened once for the query benchmarks.
+UWorld& StartCity()
+{
+	static UWorld* World = OpenLevel("Zaziroradoz");
+	return *World;
+}
+
+FVector StartPoint()
+{
+	TActorIterator<APlayerStart> Start(&StartCity());
+	return Start ? Start->GetActorLocation() : FVector::ZeroVector;
+}
+
+void TraceDownInBuiltCity(benchmark::State& State)
+{
+	const FVector Start = StartPoint();
+	const FCollisionQueryParams Params("YorlBench", false, nullptr);
+	int64 Hits = 0;
+	int32 Step = 0;
+	for (auto _ : State)
+	{
+		const FVector At = Start + FVector((Step % 64) * 150.0, (Step / 64 % 64) * 150.0, 0.0);
+		++Step;
+		FHitResult Hit;
+		Hits += StartCity().LineTraceSingleByChannel(Hit, At + FVector(0, 0, 3000), At - FVector(0, 0, 3000),
+		                                             ECC_Visibility, Params);
+	}
+	State.counters["hit share"] = static_cast<double>(Hits) / static_cast<double>(State.iterations());
+}
+
+void SweptCharacterMoveInBuiltCity(benchmark::State& State)
+{
+	AActor* Walker = StartCity().SpawnActor<AActor>(nullptr, StartPoint() + FVector(0, 0, 100));
+	UCapsuleComponent* Capsule = NewObject<UCapsuleComponent>(Walker);
+	Capsule->InitCapsuleSize(38.f, 96.f);
+	Capsule->SetCollisionProfileName("Pawn");
+	Walker->SetRootComponent(Capsule);
+	Capsule->RegisterComponent();
+	const FVector Home = Walker->GetActorLocation();
+	for (auto _ : State)
+	{
+		FHitResult Hit;
+		Walker->SetActorLocation(Home + FVector(10, 0, 0), true, &Hit);
+		Walker->SetActorLocation(Home);
+	}
+}
+} // namespace
+
+BENCHMARK(TraceDownInBuiltCity)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SweptCharacterMoveInBuiltCity)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+	for (const char* Level : LevelNames)
+	{
+		benchmark::RegisterBenchmark((std::string("OpenAndBuildLevel/") + Level).c_str(), OpenAndBuildLevel, Level)
+		    ->Unit(benchmark::kMillisecond)
+		    ->Iterations(2);
+	}
+	benchmark::Initialize(&argc, argv);
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}
