@@ -117,6 +117,7 @@ void MakeTriangleMesh(const FCollisionGeometry& Geometry, const FVector& Scale, 
 	auto Mesh = std::make_unique<btTriangleMesh>(/*use32bitIndices*/ true, /*use4componentVertices*/ false);
 	Mesh->preallocateVertices(VertexCount);
 	Mesh->preallocateIndices(Geometry.Indices.Num());
+	FBox Bounds;
 	for (const FVector& Vertex : Geometry.Points)
 	{
 		const FVector Scaled = Vertex * Scale;
@@ -126,7 +127,10 @@ void MakeTriangleMesh(const FCollisionGeometry& Geometry, const FVector& Scale, 
 			return;
 		}
 		Mesh->findOrAddVertex(BulletShapeBuilder::ToBullet(Scaled), /*removeDuplicateVertices*/ false);
+		Bounds += Scaled;
 	}
+	// The bounds are known here, so the shape need not walk every triangle six times to find them.
+	Mesh->setPremadeAabb(BulletShapeBuilder::ToBullet(Bounds.Min), BulletShapeBuilder::ToBullet(Bounds.Max));
 	for (int32 Corner = 0; Corner < Geometry.Indices.Num(); Corner += 3)
 	{
 		Mesh->addTriangleIndices(Geometry.Indices[Corner], Geometry.Indices[Corner + 1], Geometry.Indices[Corner + 2]);
