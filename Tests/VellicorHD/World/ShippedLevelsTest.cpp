@@ -8,14 +8,20 @@
 #include "City/YorlTile.h"
 #include "Game/YorlGame.h"
 #include "GameInstance.h"
+#include "InstancedStaticMeshComponent.h"
 #include "LevelFile.h"
+#include "MaterialInterface.h"
 #include "PlayerStart.h"
+#include "ProceduralMeshComponent.h"
 #include "StaticMeshActor.h"
 #include "UObjectGlobals.h"
 #include "World.h"
 #include "World/YorlWorldSync.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace
 {
@@ -24,6 +30,55 @@ constexpr const char* LevelNames[] = {
     "Lostvalley",  "Wildwood", "Oceana", "Cove",     "Loophollow", "Freeway", "Highway",  "Openwater",      "Thedeep"};
 // Map units to world centimetres.
 constexpr double CmPerMapUnit = 6.25;
+
+// A digest of what a built level holds: every instance of every instanced set with its materials' colours, and
+// the vertices of every procedural section, in actor and component order.
+size_t DigestOf(UWorld& World)
+{
+	std::string Text;
+	const auto Add = [&Text](double Value) { Text += std::to_string(Value) + ","; };
+	for (TActorIterator<AActor> Actor(&World); Actor; ++Actor)
+	{
+		for (UActorComponent* Component : Actor->GetComponents())
+		{
+			if (const auto* Set = Cast<UInstancedStaticMeshComponent>(Component))
+			{
+				for (const FTransform& Instance : Set->GetInstanceTransforms())
+				{
+					const FVector Location = Instance.GetLocation();
+					const FRotator Rotation = Instance.Rotator();
+					for (const double Value :
+					     {Location.X, Location.Y, Location.Z, Rotation.Yaw, Instance.GetScale3D().X})
+					{
+						Add(Value);
+					}
+				}
+				for (int32 Slot = 0; Slot < Set->GetNumMaterials(); ++Slot)
+				{
+					FLinearColor Colour;
+					if (const UMaterialInterface* Material = Set->GetMaterial(Slot);
+					    Material && Material->GetVectorParameterValue("BaseColorFactor", Colour))
+					{
+						Add(Colour.R);
+						Add(Colour.G);
+						Add(Colour.B);
+					}
+				}
+			}
+			else if (const auto* Procedural = Cast<UProceduralMeshComponent>(Component))
+			{
+				for (int32 Index = 0; Index < Procedural->GetNumSections(); ++Index)
+				{
+					for (const FVector& Vertex : Procedural->GetProcMeshSection(Index)->Vertices)
+					{
+						Add(Vertex.Z);
+					}
+				}
+			}
+		}
+	}
+	return std::hash<std::string>()(Text);
+}
 
 class ShippedLevelsTest : public testing::Test
 {
@@ -100,4 +155,26 @@ TEST_F(ShippedLevelsTest, EveryLevelLoadsItsDirectorAndPlayerStartOnItsCity)
 		World->MarkAsGarbage();
 		CollectGarbage();
 	}
+}
+
+// The same level built twice, in two worlds of one run, holds the same buildings, props, woods, signals and
+// terrain, with the same tints.
+TEST_F(ShippedLevelsTest, TheSameCityIsBuiltTheSameWayTwice)
+{
+	size_t Digests[2] = {0, 0};
+	for (size_t& Digest : Digests)
+	{
+		UWorld* World = NewObject<UWorld>();
+		World->SetGameInstance(Instance);
+		Instance->SetWorld(World);
+		World->BeginPlay();
+		ASSERT_GT(FLevelFile::Load(*World, FLevelFile::FilePathForLevel("Burbs")), 0);
+		Digest = DigestOf(*World);
+		World->EndPlay(EEndPlayReason::Quit);
+		World->MarkAsGarbage();
+		Instance->SetWorld(nullptr);
+		CollectGarbage();
+	}
+	EXPECT_NE(Digests[0], std::hash<std::string>()(std::string()));
+	EXPECT_EQ(Digests[0], Digests[1]);
 }
