@@ -21,17 +21,17 @@ FYorlCity LotCity()
 		int32 X, Y, Width, DirX, DirY;
 	} Lots[] = {{2, 2, 2, 0, 1},  {6, 2, 3, 0, 1},   {11, 2, 4, 0, -1}, {17, 2, 4, 0, 1},
 	            {2, 10, 3, 1, 0}, {8, 10, 2, -1, 0}, {14, 10, 4, 0, 1}, {20, 10, 3, 0, -1}};
-	for (const auto& Spec : Lots)
+	for (const auto& Planned : Lots)
 	{
 		FYorlCity::FLot Lot;
-		Lot.X = Spec.X;
-		Lot.Y = Spec.Y;
-		Lot.Width = Spec.Width;
+		Lot.X = Planned.X;
+		Lot.Y = Planned.Y;
+		Lot.Width = Planned.Width;
 		Lot.Depth = 4;
-		Lot.DirX = Spec.DirX;
-		Lot.DirY = Spec.DirY;
-		Lot.SizeX = Spec.DirX == 0 ? Lot.Width : Lot.Depth;
-		Lot.SizeY = Spec.DirX == 0 ? Lot.Depth : Lot.Width;
+		Lot.DirX = Planned.DirX;
+		Lot.DirY = Planned.DirY;
+		Lot.SizeX = Planned.DirX == 0 ? Lot.Width : Lot.Depth;
+		Lot.SizeY = Planned.DirX == 0 ? Lot.Depth : Lot.Width;
 		City.Lots.Add(Lot);
 	}
 	return City;
