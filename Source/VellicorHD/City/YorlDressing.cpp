@@ -4,7 +4,6 @@
 #include "CommandLine.h"
 #include "Game/YorlAssets.h"
 #include "Game/YorlGame.h"
-#include "GameInstance.h"
 #include "GameplayStatics.h"
 #include "HierarchicalInstancedStaticMeshComponent.h"
 #include "Parse.h"
@@ -124,7 +123,7 @@ void AYorlDressing::Put(const FString& Id, FVector2D Pos, float Yaw, float Scale
 	Component->AddInstance(FTransform(FRotator(0.0, Yaw, 0.0), FVector(X, Y, Z), FVector(Size)), true);
 	if (YorlDressingPlan::IsHangout(Id))
 	{
-		if (FYorlCity* City = FindCity())
+		if (FYorlCity* City = UYorlGame::CityOf(GetGameInstance(), MapId))
 		{
 			City->AddHangout(Pos);
 		}
@@ -169,7 +168,7 @@ void AYorlDressing::Build(const FString& InMapId, float Sy)
 		const FVector Location = PlayerStart->GetActorLocation();
 		Start = FVector2D(Location.X / CmPerMapUnit, Location.Y / (Sy * CmPerMapUnit));
 	}
-	const FYorlCity* City = FindCity();
+	const FYorlCity* City = UYorlGame::CityOf(GetGameInstance(), MapId);
 	if (!City || City->Tiles.IsEmpty())
 	{
 		return;
@@ -183,11 +182,4 @@ void AYorlDressing::Build(const FString& InMapId, float Sy)
 	{
 		Woods(*City, YorlDressingPlan::SeedOf(MapId), Style.bWild, Style.bCoast);
 	}
-}
-
-FYorlCity* AYorlDressing::FindCity() const
-{
-	UGameInstance* Instance = GetGameInstance();
-	UYorlGame* Game = Instance ? Instance->GetSubsystem<UYorlGame>() : nullptr;
-	return Game ? Game->Cities.Find(MapId) : nullptr;
 }

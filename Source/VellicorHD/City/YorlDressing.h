@@ -45,5 +45,4 @@ private:
 	// Where a street prop's ground or a woodland tree's footing lies under the world point (X, Y); nothing where
 	// the prop must not stand.
 	TOptional<double> GroundUnder(double X, double Y, bool bWoods) const;
-	FYorlCity* FindCity() const;
 };

@@ -3,7 +3,6 @@
 #include "CollisionEnums.h"
 #include "Game/YorlAssets.h"
 #include "Game/YorlGame.h"
-#include "GameInstance.h"
 #include "HierarchicalInstancedStaticMeshComponent.h"
 #include "MaterialInstanceDynamic.h"
 #include "MaterialInterface.h"
@@ -118,9 +117,7 @@ void AYorlInfill::Tint(UHierarchicalInstancedStaticMeshComponent& Component, int
 
 void AYorlInfill::Build(const FString& MapId, float Sy)
 {
-	UGameInstance* Instance = GetGameInstance();
-	UYorlGame* Game = Instance ? Instance->GetSubsystem<UYorlGame>() : nullptr;
-	const FYorlCity* City = Game ? Game->Cities.Find(MapId) : nullptr;
+	const FYorlCity* City = UYorlGame::CityOf(GetGameInstance(), MapId);
 	if (!City)
 	{
 		return;

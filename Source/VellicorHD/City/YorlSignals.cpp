@@ -2,7 +2,6 @@
 
 #include "Game/YorlAssets.h"
 #include "Game/YorlGame.h"
-#include "GameInstance.h"
 #include "HierarchicalInstancedStaticMeshComponent.h"
 #include "HitResult.h"
 #include "MaterialInstanceDynamic.h"
@@ -43,13 +42,6 @@ const FLinearColor LampColours[] = {
     {0.08f, 0.08f, 0.08f, 1.f}, {1.f, 0.12f, 0.08f, 1.f}, {1.f, 0.62f, 0.1f, 1.f}, {0.2f, 1.f, 0.45f, 1.f}};
 constexpr int32 LampSetCount = 4;
 constexpr int32 DarkSet = 0;
-
-const FYorlCity* FindCity(const AActor& Actor, const FString& MapId)
-{
-	const UGameInstance* Instance = Actor.GetGameInstance();
-	const UYorlGame* Game = Instance ? Instance->GetSubsystem<UYorlGame>() : nullptr;
-	return Game ? Game->Cities.Find(MapId) : nullptr;
-}
 
 // Where States keeps a junction's state for one direction of travel.
 int32 StateIndex(int32 Junction, bool bAlongX)
@@ -97,7 +89,7 @@ UHierarchicalInstancedStaticMeshComponent* AYorlSignals::Set(const FString& Mesh
 void AYorlSignals::Build(const FString& InMapId, float Sy)
 {
 	MapId = InMapId;
-	const FYorlCity* City = FindCity(*this, MapId);
+	const FYorlCity* City = UYorlGame::CityOf(GetGameInstance(), MapId);
 	if (!City || City->Junctions.IsEmpty())
 	{
 		return;
@@ -150,7 +142,7 @@ void AYorlSignals::AddPole(const FVector& Foot, const FVector2D& AlongXOffset, c
 void AYorlSignals::Tick(float DeltaSeconds)
 {
 	AActor::Tick(DeltaSeconds);
-	const FYorlCity* City = FindCity(*this, MapId);
+	const FYorlCity* City = UYorlGame::CityOf(GetGameInstance(), MapId);
 	if (!City || Lit.Num() < LampSetCount || City->Junctions.IsEmpty())
 	{
 		return;

@@ -2,7 +2,6 @@
 
 #include "Game/YorlAssets.h"
 #include "Game/YorlGame.h"
-#include "GameInstance.h"
 #include "GameplayStatics.h"
 #include "HierarchicalInstancedStaticMeshComponent.h"
 #include "MaterialInstanceDynamic.h"
@@ -40,9 +39,7 @@ AYorlTerrain::AYorlTerrain()
 
 void AYorlTerrain::Build(const FString& MapId, float Sy, float BaseHeight)
 {
-	const UGameInstance* Instance = GetGameInstance();
-	const UYorlGame* Game = Instance ? Instance->GetSubsystem<UYorlGame>() : nullptr;
-	const FYorlCity* City = Game ? Game->Cities.Find(MapId) : nullptr;
+	const FYorlCity* City = UYorlGame::CityOf(GetGameInstance(), MapId);
 	if (!City || City->W == 0)
 	{
 		return;

@@ -4,6 +4,7 @@
 #include "Base64.h"
 #include "City/YorlRoads.h"
 #include "FileHelper.h"
+#include "GameInstance.h"
 #include "JsonObject.h"
 #include "JsonSerializer.h"
 #include "Logging.h"
@@ -324,4 +325,10 @@ void UYorlGame::ShowCard(const FString& Title, const FString& Subtitle)
 const FYorlJob* UYorlGame::JobDef(const FString& JobId) const
 {
 	return Jobs.FindByPredicate([&JobId](const FYorlJob& Job) { return Job.Id == JobId; });
+}
+
+FYorlCity* UYorlGame::CityOf(const UGameInstance* Instance, const FString& MapId)
+{
+	UYorlGame* Game = Instance ? Instance->GetSubsystem<UYorlGame>() : nullptr;
+	return Game ? Game->Cities.Find(MapId) : nullptr;
 }

@@ -16,6 +16,7 @@
 #include "YorlWeapon.h"
 
 class FJsonObject;
+class UGameInstance;
 
 // Everything the game knows between levels: the catalogues and cities read from "cities.json" and
 // "catalog.json" at start-up, the player's profile as the backend last reported it, the economy, career,
@@ -73,6 +74,8 @@ public:
 	double CardTime = 0.0;
 	// The cities by map id. Pointers from Find stay valid: cities are added only while the data loads.
 	TMap<FString, FYorlCity> Cities;
+	// The city of MapId in the game state of Instance; null without a game instance, game state or such a city.
+	static FYorlCity* CityOf(const UGameInstance* Instance, const FString& MapId);
 	// Sorted by Cost, ascending.
 	TArray<FYorlWeapon> Weapons;
 	// In file order.

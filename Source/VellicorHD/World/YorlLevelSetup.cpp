@@ -15,7 +15,6 @@
 #include "Game/YorlAssets.h"
 #include "Game/YorlAudio.h"
 #include "Game/YorlGame.h"
-#include "GameInstance.h"
 #include "HitResult.h"
 #include "MaterialInterface.h"
 #include "PointLight.h"
@@ -308,9 +307,7 @@ void YorlLevelSetup::ApplyRenderSettings(UWorld* World)
 
 const FYorlCity* YorlLevelSetup::FindCity(const AYorlWorldSync& Director)
 {
-	const UGameInstance* GameInstance = Director.GetGameInstance();
-	const UYorlGame* Game = GameInstance ? GameInstance->GetSubsystem<UYorlGame>() : nullptr;
-	return Game ? Game->Cities.Find(Director.MapId) : nullptr;
+	return UYorlGame::CityOf(Director.GetGameInstance(), Director.MapId);
 }
 
 void YorlLevelSetup::LaySafetyFloor(AYorlWorldSync& Director, const FYorlCity& City)
