@@ -1,5 +1,5 @@
 #include "City/YorlDressingPlan.h"
-#include "YorlTilePicture.h"
+#include "YorlTileArt.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace
 {
-using YorlTilePicture::MakeCity;
+using YorlTileArt::MakeCity;
 
 // The props whose position lies on cell (X, Y), in placement order.
 TArray<FYorlPropPlacement> PropsOn(const TArray<FYorlPropPlacement>& Props, int32 X, int32 Y)

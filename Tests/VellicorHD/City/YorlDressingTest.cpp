@@ -5,7 +5,7 @@
 #include "PlayerStart.h"
 #include "StaticMesh.h"
 #include "YorlCityWorldTest.h"
-#include "YorlTilePicture.h"
+#include "YorlTileArt.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@ FYorlCity StreetCity()
 	    "ssssssssssssssssssssssssssssssss", "pppppppppppppppppppppppppppppppp", "pppppppppppppppppppppppppppppppp",
 	    "pppppppppppppppppppppppppppppppp", "pppppppppppppppppppppppppppppppp", "................................",
 	};
-	FYorlCity City = YorlTilePicture::MakeCity("zaziroradoz", Rows);
+	FYorlCity City = YorlTileArt::MakeCity("zaziroradoz", Rows);
 	City.LotMask.SetNumZeroed(City.W * City.H);
 	FYorlCity::FLot Lot;
 	Lot.X = 24;

@@ -1,5 +1,5 @@
 #include "City/YorlInfillPlan.h"
-#include "YorlTilePicture.h"
+#include "YorlTileArt.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TOptional<FBox> BoxMesh(const FString&)
 // A city with one lot per (width, direction) given, each on its own row of cells.
 FYorlCity LotCity(const char* Id, std::vector<int32> Widths, int32 Depth = 3)
 {
-	FYorlCity City = YorlTilePicture::MakeCity(Id, std::vector<std::string>(40, std::string(40, 'p')));
+	FYorlCity City = YorlTileArt::MakeCity(Id, std::vector<std::string>(40, std::string(40, 'p')));
 	for (int32 Index = 0; Index < static_cast<int32>(Widths.size()); ++Index)
 	{
 		FYorlCity::FLot Lot;
@@ -109,7 +109,7 @@ TEST(YorlInfillPlanTest, CityWithoutLotsIsFilledOnFreeGroundWithoutOverlapsFacin
 	std::vector<std::string> Rows(24, std::string(24, '.'));
 	Rows[12] = std::string(24, '#');
 	Rows[11] = Rows[13] = std::string(24, 's');
-	const FYorlCity City = YorlTilePicture::MakeCity("burbs", Rows);
+	const FYorlCity City = YorlTileArt::MakeCity("burbs", Rows);
 	const TArray<FYorlKitPlacement> Buildings = YorlInfillPlan::Plan(City, 1.f, BoxMesh);
 	ASSERT_FALSE(Buildings.IsEmpty());
 	for (const FYorlKitPlacement& Building : Buildings)

@@ -5,7 +5,7 @@
 #include "MaterialInstanceDynamic.h"
 #include "StaticMesh.h"
 #include "YorlCityWorldTest.h"
-#include "YorlTilePicture.h"
+#include "YorlTileArt.h"
 
 #include <map>
 #include <string>
@@ -15,7 +15,7 @@ namespace
 // A block of the harbour city's kit of plaza cells with lots of every width along roads on both sides.
 FYorlCity LotCity()
 {
-	FYorlCity City = YorlTilePicture::MakeCity("zaziroradoz", std::vector<std::string>(24, std::string(30, 'p')));
+	FYorlCity City = YorlTileArt::MakeCity("zaziroradoz", std::vector<std::string>(24, std::string(30, 'p')));
 	const struct
 	{
 		int32 X, Y, Width, DirX, DirY;

@@ -12,27 +12,9 @@ namespace
 {
 using YorlTileArt::CodeOf;
 using YorlTileArt::GlyphOf;
+using YorlTileArt::MakeCity;
 
 using FPicture = std::vector<std::string>;
-
-// A city drawn row by row; DiagonalMask is sized and clear, as the loader leaves it after straightening.
-FYorlCity MakeCity(const char* Id, const FPicture& Rows)
-{
-	FYorlCity City;
-	City.Id = Id;
-	City.H = static_cast<int32>(Rows.size());
-	City.W = static_cast<int32>(Rows.front().size());
-	for (const std::string& Row : Rows)
-	{
-		EXPECT_EQ(static_cast<int32>(Row.size()), City.W) << "ragged fixture row";
-		for (const char Glyph : Row)
-		{
-			City.Tiles.Add(CodeOf(Glyph));
-		}
-	}
-	City.DiagonalMask.SetNumZeroed(City.W * City.H);
-	return City;
-}
 
 FPicture Draw(const FYorlCity& City)
 {

@@ -1,5 +1,5 @@
 #include "City/YorlSignalsPlan.h"
-#include "YorlTilePicture.h"
+#include "YorlTileArt.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace
 // A city of sidewalk with the given junction boxes; corner cells can be turned into other codes.
 FYorlCity JunctionCity(std::vector<FYorlCity::FJunction> Boxes)
 {
-	FYorlCity City = YorlTilePicture::MakeCity("zaziroradoz", std::vector<std::string>(24, std::string(24, 's')));
+	FYorlCity City = YorlTileArt::MakeCity("zaziroradoz", std::vector<std::string>(24, std::string(24, 's')));
 	for (const FYorlCity::FJunction& Box : Boxes)
 	{
 		City.Junctions.Add(Box);

@@ -5,7 +5,7 @@
 #include "HierarchicalInstancedStaticMeshComponent.h"
 #include "PlatformTime.h"
 #include "YorlCityWorldTest.h"
-#include "YorlTilePicture.h"
+#include "YorlTileArt.h"
 
 namespace
 {
@@ -14,15 +14,15 @@ constexpr int32 LampsPerPole = 6;
 // Two crossings on one road, close enough that they share poles, with different phases.
 FYorlCity FixtureCity()
 {
-	FYorlCity City = YorlTilePicture::MakeCity("signalton", {
-	                                                            "sss#ssss#sss",
-	                                                            "sss#ssss#sss",
-	                                                            "sss#ssss#sss",
-	                                                            "############",
-	                                                            "sss#ssss#sss",
-	                                                            "sss#ssss#sss",
-	                                                            "sss#ssss#sss",
-	                                                        });
+	FYorlCity City = YorlTileArt::MakeCity("signalton", {
+	                                                        "sss#ssss#sss",
+	                                                        "sss#ssss#sss",
+	                                                        "sss#ssss#sss",
+	                                                        "############",
+	                                                        "sss#ssss#sss",
+	                                                        "sss#ssss#sss",
+	                                                        "sss#ssss#sss",
+	                                                    });
 	for (const auto& [X, Phase] : {std::pair{3, 0.f}, std::pair{8, 7.f}})
 	{
 		FYorlCity::FJunction Junction;

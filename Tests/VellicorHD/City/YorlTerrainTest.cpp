@@ -6,20 +6,20 @@
 #include "MaterialInterface.h"
 #include "ProceduralMeshComponent.h"
 #include "YorlCityWorldTest.h"
-#include "YorlTilePicture.h"
+#include "YorlTileArt.h"
 
 namespace
 {
 // A road across a block of sidewalk, grass and a pond, big enough for a margin of several sections.
 FYorlCity FixtureCity()
 {
-	return YorlTilePicture::MakeCity("terrainton", {
-	                                                   "......ss......",
-	                                                   "..ssssss~~....",
-	                                                   "##############",
-	                                                   "..ssssss~~....",
-	                                                   "......ss......",
-	                                               });
+	return YorlTileArt::MakeCity("terrainton", {
+	                                               "......ss......",
+	                                               "..ssssss~~....",
+	                                               "##############",
+	                                               "..ssssss~~....",
+	                                               "......ss......",
+	                                           });
 }
 
 class YorlTerrainTest : public FYorlCityWorldTest

@@ -15,24 +15,7 @@
 #include <memory>
 #include <string>
 
-// A city drawn in the fixture legend of YorlTileArt.
-inline FYorlCity MakeCity(const char* Id, std::initializer_list<std::string> Rows)
-{
-	FYorlCity City;
-	City.Id = Id;
-	City.H = static_cast<int32>(Rows.size());
-	City.W = static_cast<int32>(Rows.begin()->size());
-	for (const std::string& Row : Rows)
-	{
-		EXPECT_EQ(static_cast<int32>(Row.size()), City.W) << "ragged fixture row";
-		for (const char Art : Row)
-		{
-			City.Tiles.Add(YorlTileArt::CodeOf(Art));
-		}
-	}
-	City.JunctionOf.Init(-1, City.W * City.H);
-	return City;
-}
+using YorlTileArt::MakeCity;
 
 // A square city of one tile code.
 inline FYorlCity MakeUniformCity(const char* Id, int32 Size, uint8 Code)
