@@ -251,13 +251,16 @@ void AYorlWorldSync::ApplyNpcs(const TArray<FYorlNpcSnap>& Entries)
 			Shown.Add(Entry.Id, Puppet);
 			Puppet->SetState(Entry.State);
 		}
-		Npcs.Remove(Entry.Id);
 	}
 	const double Now = FPlatformTime::Seconds();
 	FVector From = FVector::ZeroVector;
 	PlayerLocation(From);
 	for (const auto& Gone : Npcs)
 	{
+		if (Shown.Contains(Gone.Key))
+		{
+			continue;
+		}
 		if (AYorlNpc* Puppet = Gone.Value.Get())
 		{
 			if (Now - Puppet->LastHitAt < KilledWithinSeconds)
@@ -305,7 +308,6 @@ void AYorlWorldSync::ApplyCars(const TArray<FYorlCarSnap>& Entries)
 			Car = Spawned;
 		}
 		Shown.Add(Entry.Id, Car);
-		Cars.Remove(Entry.Id);
 		if (Car->bRemote)
 		{
 			Car->RemoteTarget = Location;
@@ -318,6 +320,10 @@ void AYorlWorldSync::ApplyCars(const TArray<FYorlCarSnap>& Entries)
 	// A car the player has taken over stays in the level, and in the map, when the simulation stops listing it.
 	for (const auto& Gone : Cars)
 	{
+		if (Shown.Contains(Gone.Key))
+		{
+			continue;
+		}
 		AYorlCar* Car = Gone.Value.Get();
 		if (Car && Car->bRemote)
 		{
@@ -353,10 +359,13 @@ void AYorlWorldSync::ApplyPlayers(const TArray<FYorlPlayerSnap>& Entries)
 		{
 			Shown.Add(Entry.Id, Puppet);
 		}
-		Players.Remove(Entry.Id);
 	}
 	for (const auto& Gone : Players)
 	{
+		if (Shown.Contains(Gone.Key))
+		{
+			continue;
+		}
 		if (AYorlNpc* Puppet = Gone.Value.Get())
 		{
 			Puppet->Destroy();
