@@ -323,7 +323,10 @@ void AYorlSpots::SpawnSkull(const FJsonObject& Entry, UStaticMesh* Sphere, UMate
 	{
 		UStaticMeshComponent* Body = Marker->GetStaticMeshComponent();
 		Body->SetMobility(EComponentMobility::Movable);
-		Body->SetStaticMesh(Sphere);
+		if (Sphere)
+		{
+			Body->SetStaticMesh(Sphere);
+		}
 		Marker->SetActorScale3D(FVector(MarkerScale));
 		Body->SetCollisionEnabled(ECollisionEnabled::NoCollision);
 		if (Material)
