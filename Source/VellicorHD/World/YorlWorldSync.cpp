@@ -8,6 +8,7 @@
 #include "SceneComponent.h"
 #include "World.h"
 #include "YorlLevelSetup.h"
+#include "YorlSpots.h"
 
 namespace
 {
@@ -35,6 +36,7 @@ void AYorlWorldSync::BeginPlay()
 	YorlLevelSetup::Preload();
 	YorlLevelSetup::GradeLevel(World);
 	YorlLevelSetup::StartAmbience(*this);
+	SpawnBuilder<AYorlSpots>(World);
 	if (AYorlInfill* Infill = SpawnBuilder<AYorlInfill>(World))
 	{
 		Infill->Build(MapId, Sy);
