@@ -45,7 +45,10 @@ constexpr FLinearColor SubtitleColor{1.0f, 1.0f, 1.0f, 0.62f};
 constexpr FLinearColor HintColor{1.0f, 1.0f, 1.0f, 0.4f};
 constexpr FLinearColor StatusOkColor{0.5f, 1.0f, 0.65f, 1.0f};
 constexpr FLinearColor StatusFailColor{1.0f, 0.45f, 0.4f, 1.0f};
-// The opacity of an enabled and of a disabled row's texts.
+// A row's texts, at full opacity when the row is enabled and dimmed when it is not.
+constexpr FLinearColor LabelColor{1.0f, 0.95f, 0.88f, 1.0f};
+constexpr FLinearColor SubColor{1.0f, 1.0f, 1.0f, 0.5f};
+constexpr FLinearColor RightColor{0.55f, 1.0f, 0.7f, 1.0f};
 constexpr float EnabledAlpha = 1.0f;
 constexpr float DisabledAlpha = 0.38f;
 
@@ -160,19 +163,19 @@ TSharedRef<SWidget> SYorlMenu::MakeRow(int32 Index)
 {
 	const FYorlMenuRow& Row = Spec.Rows[Index];
 	const bool bSelected = Index == Sel;
-	const float Alpha = Row.bEnabled ? EnabledAlpha : DisabledAlpha;
-	const TSharedRef<STextBlock> Sub = MakeText(Row.Sub, SubSize, "Regular", {1.0f, 1.0f, 1.0f, Alpha * 0.5f});
+	const FLinearColor Opacity(1.0f, 1.0f, 1.0f, Row.bEnabled ? EnabledAlpha : DisabledAlpha);
+	const TSharedRef<STextBlock> Sub = MakeText(Row.Sub, SubSize, "Regular", SubColor * Opacity);
 	Sub->SetVisibility(Row.Sub.IsEmpty() ? EVisibility::Collapsed : EVisibility::Visible);
 	const TSharedRef<SWidget> Lines =
 	    SNew(SVerticalBox) +
-	    SVerticalBox::Slot().AutoHeight()[MakeText(Row.Label, LabelSize, "Bold", {1.0f, 0.95f, 0.88f, Alpha})] +
+	    SVerticalBox::Slot().AutoHeight()[MakeText(Row.Label, LabelSize, "Bold", LabelColor * Opacity)] +
 	    SVerticalBox::Slot().AutoHeight()[Sub];
 	const TSharedRef<SWidget> Texts =
 	    SNew(SHorizontalBox) + SHorizontalBox::Slot().FillWidth(1.f).VAlign(VAlign_Center)[Lines] +
 	    SHorizontalBox::Slot()
 	        .AutoWidth()
 	        .VAlign(VAlign_Center)
-	        .Padding(14, 0, 0, 0)[MakeText(Row.Right, RightSize, "Bold", {0.55f, 1.0f, 0.7f, Alpha})];
+	        .Padding(14, 0, 0, 0)[MakeText(Row.Right, RightSize, "Bold", RightColor * Opacity)];
 
 	const FButtonStyle* NoBorder = FAppStyle::Get().FindButtonStyle("NoBorder");
 	const TSharedRef<SWidget> Button =

@@ -14,9 +14,10 @@ class SVerticalBox;
 // with the selected one highlighted, a status line and a key hint. It knows nothing of what the rows do; its owner
 // hands it a new spec and a status after every action, and closes it when OnClose runs.
 //
-// Keys: Escape, Q or the gamepad's right face button run OnClose; Up, W or the d-pad move the selection (with a
-// click, even at either end); Enter, E, the space bar or the gamepad's bottom face button pick the selected row.
-// Clicking a row selects and picks it at once; the highlight follows at the next rebuild.
+// Keys: Escape, Q or the gamepad's right face button run OnClose; Up and Down, W and S or the d-pad move the
+// selection over every row, disabled ones too (with a click, even at either end); Enter, E, the space bar or the
+// gamepad's bottom face button pick the selected row. Clicking a row selects and picks it at once; the highlight
+// follows at the next rebuild. Other keys pass on.
 //
 // A row's pick and OnClose may replace the spec or drop the last owner of the menu: the menu runs a copy of the
 // pick and stays alive until its own handler returns.
