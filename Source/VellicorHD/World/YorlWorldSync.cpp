@@ -26,6 +26,7 @@
 #include "StaticMeshComponent.h"
 #include "World.h"
 #include "YorlLevelSetup.h"
+#include "YorlSpots.h"
 
 #include <cmath>
 
@@ -106,6 +107,7 @@ void AYorlWorldSync::BeginPlay()
 	YorlLevelSetup::Preload();
 	YorlLevelSetup::GradeLevel(World);
 	YorlLevelSetup::StartAmbience(*this);
+	SpawnBuilder<AYorlSpots>(World);
 	if (AYorlInfill* Infill = SpawnBuilder<AYorlInfill>(World))
 	{
 		Infill->Build(MapId, Sy);

@@ -100,6 +100,27 @@ TEST(FMathTest, FInterpToSnapsWhenCloseAndOtherwiseMovesAClampedFraction)
 	EXPECT_EQ(FMath::VInterpTo(FVector(1, 1, 1), FVector(9, 9, 9), 0.1f, 0.f), FVector(1, 1, 1));
 }
 
+TEST(FMathTest, RInterpToTakesTheShorterWayRoundOnEveryAxis)
+{
+	struct FCase
+	{
+		FRotator Current;
+		FRotator Target;
+		FRotator Expected;
+	};
+	// A quarter of the way at speed 5 for 0.05 s.
+	const FCase Cases[] = {
+	    {{0, 0, 0}, {40, -80, 20}, {10, -20, 5}},
+	    {{0, 170, 0}, {0, -170, 0}, {0, 175, 0}},         // across 180: +20 degrees, not -340
+	    {{0, -10, 0}, {0, 350, 0}, {0, -10, 0}},          // a whole turn apart: already there
+	    {{0, 30, 0}, {0, 30.00005, 0}, {0, 30.00005, 0}}, // within the snap distance: the target
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_TRUE(FMath::RInterpTo(Case.Current, Case.Target, 0.05f, 5.f).Equals(Case.Expected, 1e-9));
+	}
+}
+
 TEST(FMathTest, RandomDrawsFollowTheCLibrary)
 {
 	std::srand(11);
