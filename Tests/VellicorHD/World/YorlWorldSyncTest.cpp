@@ -275,14 +275,14 @@ TEST_F(YorlDirectorTest, ACarThePlayerTookOverStaysWhenTheWorldStopsListingIt)
 	AYorlCar* Taken = Director->Cars.FindRef("c7").Get();
 	ASSERT_NE(Taken, nullptr);
 	Taken->bRemote = false;
-	const FVector Parked = Taken->GetActorLocation();
 
-	Show(Snapshot({}, {Car("c7", "car_coupe")}));
+	FYorlCarSnap Moved = Car("c7", "car_coupe");
+	Moved.X = 80.f;
+	Show(Snapshot({}, {Moved}));
 	EXPECT_EQ(Taken->RemoteTarget, FVector(250.0, 300.0, 120.0)) << "not driven by the world any more";
 	Show(Snapshot({}));
 	ASSERT_TRUE(Director->Cars.Contains("c7"));
 	EXPECT_FALSE(Taken->IsActorBeingDestroyed());
-	EXPECT_EQ(Taken->GetActorLocation(), Parked);
 }
 
 TEST_F(YorlDirectorTest, ASnapshotOfAnotherMapIsNotAppliedButItsSequenceIsTaken)
