@@ -6,6 +6,7 @@
 #include <limits>
 #include <type_traits>
 
+struct FRotator;
 struct FVector;
 struct FVector2D;
 
@@ -158,6 +159,8 @@ struct FMath
 	static float FInterpTo(float Current, float Target, float DeltaTime, float Speed);
 	// The same on vectors, with the squared distance as the test.
 	static FVector VInterpTo(const FVector& Current, const FVector& Target, float DeltaTime, float Speed);
+	// The same on rotators, each axis taking the shorter way round; the result has every axis in (-180, 180].
+	static FRotator RInterpTo(const FRotator& Current, const FRotator& Target, float DeltaTime, float Speed);
 
 	// A uniform draw in [0, 1] from the C library's rand(): (rand() & 0xFFFFFF) / 16777215 in single precision.
 	static float FRand();
