@@ -31,12 +31,6 @@ constexpr double DegenerateSquared = 1e-8;
 
 const FName ChestBone("chest");
 
-// X eased toward Y at speed K over Dt.
-float Ease(float X, float Y, float K, float Dt)
-{
-	return FMath::FInterpTo(X, Y, Dt, K);
-}
-
 double SizeSquared(const FQuat& Q)
 {
 	return Q.X * Q.X + Q.Y * Q.Y + Q.Z * Q.Z + Q.W * Q.W;
@@ -56,6 +50,14 @@ FQuat Normalised(const FQuat& Q)
 float PlayLength(const UAnimSequence* Sequence, float Fallback)
 {
 	return Sequence ? Sequence->GetPlayLength() : Fallback;
+}
+
+// The length of a gait cycle (s); Fallback without one. A cycle of no length (a single key) counts as one of
+// Fallback too, so that the phase it paces stays a number.
+float CycleLength(const UAnimSequence* Sequence, float Fallback)
+{
+	const float Length = PlayLength(Sequence, Fallback);
+	return Length > 0.f ? Length : Fallback;
 }
 
 // 0 at 0, 1 from 1 on, with a smooth start and end.
@@ -104,17 +106,17 @@ float FYorlAnimProxy::RunBlend() const
 
 void FYorlAnimProxy::Update(float DeltaSeconds)
 {
-	MoveWeight = Ease(MoveWeight, FMath::Clamp(Speed / FMath::Max(FullWalkFraction * WalkRef, 1.f), 0.f, 1.f),
-	                  MoveEaseSpeed, DeltaSeconds);
+	const float MoveGoal = FMath::Clamp(Speed / FMath::Max(FullWalkFraction * WalkRef, 1.f), 0.f, 1.f);
+	MoveWeight = FMath::FInterpTo(MoveWeight, MoveGoal, DeltaSeconds, MoveEaseSpeed);
 
-	const float WalkLength = PlayLength(Walk, 1.f);
-	const float RunLength = PlayLength(Run, WalkLength);
+	const float WalkLength = CycleLength(Walk, 1.f);
+	const float RunLength = CycleLength(Run, WalkLength);
 	const float WalkRate = FMath::Clamp(Speed / WalkRef, WalkRateMin, WalkRateMax) / WalkLength;
 	const float RunRate = FMath::Clamp(Speed / RunRef, RunRateMin, RunRateMax) / RunLength;
 	Phase = std::fmod(Phase + DeltaSeconds * (WalkRate + RunBlend() * (RunRate - WalkRate)), 1.f);
 
 	IdleTime += DeltaSeconds;
-	HoldWeight = Ease(HoldWeight, Hold ? 1.f : 0.f, HoldEaseSpeed, DeltaSeconds);
+	HoldWeight = FMath::FInterpTo(HoldWeight, Hold ? 1.f : 0.f, DeltaSeconds, HoldEaseSpeed);
 
 	for (FLayer& Shot : Layers)
 	{

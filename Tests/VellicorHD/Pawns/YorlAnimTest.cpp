@@ -138,6 +138,17 @@ TEST_F(YorlAnimTest, GaitPhaseFollowsTheSpeedWithinBounds)
 	EXPECT_NEAR(Proxy.Phase, 0.5f, 1e-5) << "the phase wraps round";
 }
 
+TEST_F(YorlAnimTest, GaitCyclesOfNoLengthKeepThePhaseANumber)
+{
+	// Single-key clips: a pose held, of no play length.
+	Anim->Walk = Tagged(WalkTag, 0.f);
+	Anim->Run = Tagged(RunTag, 0.f);
+	Anim->Speed = 590;
+	Advance(0.1f, 0.1f);
+	EXPECT_NEAR(Proxy.Phase, 0.1f * 0.5f * (590.f / 420 + 590.f / 760), 1e-5) << "paced as cycles of 1 s";
+	ExpectTags(Tags(), {2.5, 2.5, 2.5}, "walk and run held");
+}
+
 TEST_F(YorlAnimTest, OneShotFadesInPlaysAndFadesOutBeforeItsEnd)
 {
 	// One second of sequence at rate 2: fading from 1 - 0.32 s of sequence time, that is after 0.34 s.
