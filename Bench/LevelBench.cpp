@@ -118,19 +118,25 @@ void TraceDownInBuiltCity(benchmark::State& State)
 
 void SweptCharacterMoveInBuiltCity(benchmark::State& State)
 {
-	AActor* Walker = StartCity().SpawnActor<AActor>(nullptr, StartPoint() + FVector(0, 0, 100));
+	AActor* Walker = StartCity().SpawnActor<AActor>();
 	UCapsuleComponent* Capsule = NewObject<UCapsuleComponent>(Walker);
 	Capsule->InitCapsuleSize(38.f, 96.f);
 	Capsule->SetCollisionProfileName("Pawn");
 	Walker->SetRootComponent(Capsule);
 	Capsule->RegisterComponent();
-	const FVector Home = Walker->GetActorLocation();
+	const FVector Start = StartPoint();
+	FHitResult Ground;
+	StartCity().LineTraceSingleByChannel(Ground, Start + FVector(0, 0, 3000), Start - FVector(0, 0, 3000),
+	                                     ECC_WorldStatic, FCollisionQueryParams("YorlBench", false, Walker));
+	const FVector Home = (Ground.bBlockingHit ? Ground.Location : Start) + FVector(0, 0, 97);
+	Walker->SetActorLocation(Home);
 	for (auto _ : State)
 	{
 		FHitResult Hit;
 		Walker->SetActorLocation(Home + FVector(10, 0, 0), true, &Hit);
 		Walker->SetActorLocation(Home);
 	}
+	Walker->Destroy();
 }
 } // namespace
 
