@@ -23,6 +23,8 @@ constexpr double PushOutMarginCm = 0.2;
 // contact along its way, which is next to nothing away from a surface it grazes, and the next sweep would stop at
 // once.
 constexpr double SurfaceGapCm = 0.1;
+// The floor probe reaches this much further down than a walkable slope can fall over the frame's move, cm.
+constexpr double FloorProbeMarginCm = 2.0;
 // A step up carries the capsule at least this much further than the point where its rounded bottom meets the edge
 // as a walkable floor, cm.
 constexpr double StepOverMarginCm = 1.0;
@@ -195,6 +197,7 @@ void UCharacterMovementComponent::UpdateYaw(ACharacter& Character, const FVector
 
 void UCharacterMovementComponent::MoveWalking(ACharacter& Character, float DeltaTime)
 {
+	const FVector Start = Character.GetActorLocation();
 	const FVector Delta = Velocity * DeltaTime;
 	FHitResult Hit;
 	if (Delta.Size() > MinMoveCm && SafeMove(Character, Delta, Hit))
@@ -214,7 +217,9 @@ void UCharacterMovementComponent::MoveWalking(ACharacter& Character, float Delta
 			SafeMove(Character, SlidAlong(Remaining, WallNormal), Hit);
 		}
 	}
-	FindFloor(Character);
+	// A walkable slope falls by at most about its run.
+	const double Run = FVector::Dist2D(Start, Character.GetActorLocation());
+	FindFloor(Character, FMath::Min(Run + FloorProbeMarginCm, double(MaxStepHeight)));
 }
 
 void UCharacterMovementComponent::MoveFalling(ACharacter& Character, const FVector& Delta)
@@ -259,11 +264,11 @@ bool UCharacterMovementComponent::StepUp(ACharacter& Character, const FVector& D
 	return false;
 }
 
-void UCharacterMovementComponent::FindFloor(ACharacter& Character)
+void UCharacterMovementComponent::FindFloor(ACharacter& Character, double Reach)
 {
 	const FVector Start = Character.GetActorLocation();
 	FHitResult Hit;
-	if (SafeMove(Character, FVector(0, 0, -MaxStepHeight), Hit) && IsWalkable(Hit))
+	if (SafeMove(Character, FVector(0, 0, -Reach), Hit) && IsWalkable(Hit))
 	{
 		return;
 	}

@@ -22,8 +22,8 @@ enum EMovementMode : uint8
 //   MaxWalkSpeed x the input's length; a speed above that brakes down to it. Without input the braking friction
 //   (BrakingFriction when bUseSeparateBrakingFriction, else GroundFriction) and BrakingDecelerationWalking slow it
 //   to rest. The move follows walkable slopes, climbs steps up to MaxStepHeight, slides along walls, and keeps to
-//   the floor found by a downward sweep below the capsule (walkable when the floor's normal has Z >= WalkableFloorZ);
-//   without such a floor the character falls.
+//   the floor found by a short downward sweep below the capsule (walkable when the floor's normal has Z >=
+//   WalkableFloorZ), reaching as far as a walkable slope falls over the move; without such a floor it falls.
 // - Falling: gravity (980 cm/s² x GravityScale) pulls it down and the input steers it with the AirControl share of
 //   MaxAcceleration; it slides along what it meets and lands on a walkable floor.
 // - A jump asked for by the character (ACharacter::Jump) sets the vertical speed to JumpZVelocity when walking.
@@ -83,8 +83,8 @@ private:
 	// Climbs over a low obstacle: up by MaxStepHeight, along Delta, down onto a walkable floor. False, with the
 	// character back where it was, when there is no such floor beyond.
 	bool StepUp(ACharacter& Character, const FVector& Delta);
-	// Settles the character on the floor within MaxStepHeight below it; without a walkable one it stays and falls.
-	void FindFloor(ACharacter& Character);
+	// Settles the character on the floor within Reach below it; without a walkable one it stays and falls.
+	void FindFloor(ACharacter& Character, double Reach);
 	// A swept move that first pushes the capsule out of anything it starts inside.
 	bool SafeMove(ACharacter& Character, const FVector& Delta, FHitResult& OutHit) const;
 	bool IsWalkable(const FHitResult& Hit) const;
