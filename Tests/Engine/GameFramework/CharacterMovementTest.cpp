@@ -6,6 +6,7 @@
 #include "UObjectGlobals.h"
 #include "World.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace
