@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -104,6 +105,16 @@ FVector StartPoint()
 	return Start ? Start->GetActorLocation() : FVector::ZeroVector;
 }
 
+// Where a character's capsule (half height 96 cm) stands on the ground at the start.
+FVector StandingPlaceAtStart()
+{
+	const FVector Start = StartPoint();
+	FHitResult Ground;
+	StartCity().LineTraceSingleByChannel(Ground, Start + FVector(0, 0, 3000), Start - FVector(0, 0, 3000),
+	                                     ECC_WorldStatic, FCollisionQueryParams("YorlBench"));
+	return (Ground.bBlockingHit ? Ground.Location : Start) + FVector(0, 0, 97);
+}
+
 void TraceDownInBuiltCity(benchmark::State& State)
 {
 	const FVector Start = StartPoint();
@@ -129,11 +140,7 @@ void SweptCharacterMoveInBuiltCity(benchmark::State& State)
 	Capsule->SetCollisionProfileName("Pawn");
 	Walker->SetRootComponent(Capsule);
 	Capsule->RegisterComponent();
-	const FVector Start = StartPoint();
-	FHitResult Ground;
-	StartCity().LineTraceSingleByChannel(Ground, Start + FVector(0, 0, 3000), Start - FVector(0, 0, 3000),
-	                                     ECC_WorldStatic, FCollisionQueryParams("YorlBench", false, Walker));
-	const FVector Home = (Ground.bBlockingHit ? Ground.Location : Start) + FVector(0, 0, 97);
+	const FVector Home = StandingPlaceAtStart();
 	Walker->SetActorLocation(Home);
 	for (auto _ : State)
 	{
@@ -143,11 +150,12 @@ void SweptCharacterMoveInBuiltCity(benchmark::State& State)
 	}
 	Walker->Destroy();
 }
+
 // The player's character walking from the start along a slowly turning heading, one frame of movement at 60 frames
 // a second per iteration, back at the start every ten seconds of walking.
 void CharacterMovementFrameInBuiltCity(benchmark::State& State)
 {
-	ACharacter* Walker = StartCity().SpawnActor<ACharacter>(StartPoint() + FVector(0, 0, 100));
+	ACharacter* Walker = StartCity().SpawnActor<ACharacter>(StandingPlaceAtStart());
 	Walker->GetCapsuleComponent()->SetCapsuleSize(38.f, 96.f);
 	AController* Controller = StartCity().SpawnActor<AController>();
 	Controller->Possess(Walker);
