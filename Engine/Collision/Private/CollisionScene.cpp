@@ -5,6 +5,7 @@
 #include "Logging.h"
 #include "NearestHitCallbacks.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <vector>
 
 DEFINE_LOG_CATEGORY_STATIC(LogCollision)
@@ -28,12 +29,41 @@ constexpr double PointProbeRadiusCm = 0.01;
 // since the last query (a tree grown one insertion at a time makes traces walk more of it: about 5 against 3
 // microseconds in the city bench).
 constexpr int32 TreePassesPerChange = 4;
+// Rigid bodies.
+constexpr double GravityCmPerSecond2 = 980.0;
+constexpr float RigidStepSeconds = 1.f / 120.f;
+// A frame longer than this many fixed steps runs slow rather than stalling.
+constexpr int32 MaxRigidStepsPerFrame = 8;
+
+// Which pairs of broadphase entries collide while the bodies step: a rigid body and a shape whose bodies take part
+// in physics, have different owners and block each other's object type. Pairs of shapes never collide.
+struct FRigidPairFilter : btOverlapFilterCallback
+{
+	bool needBroadphaseCollision(btBroadphaseProxy* A, btBroadphaseProxy* B) const override
+	{
+		const auto* ObjectA = static_cast<const btCollisionObject*>(A->m_clientObject);
+		const auto* ObjectB = static_cast<const btCollisionObject*>(B->m_clientObject);
+		if (!btRigidBody::upcast(ObjectA) == !btRigidBody::upcast(ObjectB))
+		{
+			return false;
+		}
+		const FCollisionBody& BodyA = FCollisionSceneEntry::Of(*ObjectA).Body;
+		const FCollisionBody& BodyB = FCollisionSceneEntry::Of(*ObjectB).Body;
+		return ECollisionEnabled::IsPhysicsEnabled(BodyA.Enabled) && ECollisionEnabled::IsPhysicsEnabled(BodyB.Enabled) &&
+		       BodyA.OwnerKey != BodyB.OwnerKey && BodyA.Responses.Blocks(BodyB.ObjectType) &&
+		       BodyB.Responses.Blocks(BodyA.ObjectType);
+	}
+};
 } // namespace
 
 class FCollisionScene::FImpl
 {
 public:
-	FImpl() : Dispatcher(&Configuration), World(&Dispatcher, &Broadphase, &Configuration) {}
+	FImpl() : Dispatcher(&Configuration), World(&Dispatcher, &Broadphase, &Solver, &Configuration)
+	{
+		World.getPairCache()->setOverlapFilterCallback(&PairFilter);
+		World.setGravity(btVector3(0, 0, btScalar(-GravityCmPerSecond2)));
+	}
 	~FImpl()
 	{
 		for (const auto& Entry : Slots)
@@ -49,7 +79,10 @@ public:
 	FCollisionSceneEntry* Lookup(FCollisionHandle Handle) const;
 	// As Lookup, with a warning when there is no entry.
 	FCollisionSceneEntry* Find(FCollisionHandle Handle) const;
+	// Stores the entry and puts its shape into the world.
 	FCollisionHandle Add(std::unique_ptr<FCollisionSceneEntry> Entry);
+	// Stores the entry only.
+	FCollisionHandle Store(std::unique_ptr<FCollisionSceneEntry> Entry);
 	void Remove(FCollisionHandle Handle);
 	// Makes the entry's Bullet shape again from its records, and puts it into the world when queries can use it.
 	void Rebuild(FCollisionSceneEntry& Entry);
@@ -68,7 +101,12 @@ public:
 	                      const btTransform& Placement, double ProbeRadius, double MinDepth, bool bSolidsOnly,
 	                      const FCollisionQueryFilter& Filter) const;
 
+	// Puts a rigid body made for Entry into the world.
+	void AttachRigidBody(FCollisionSceneEntry& Entry, std::unique_ptr<btRigidBody> Body);
+	void StepRigidBodies(float DeltaSeconds);
+
 	int32 ShapeCount = 0;
+	int32 RigidBodyCount = 0;
 
 private:
 	void KeepTreeBalanced() const;
@@ -77,7 +115,9 @@ private:
 	btCollisionDispatcher Dispatcher;
 	// Queries do not change the shapes, but they tidy the broadphase tree, and Bullet's contact test is not const.
 	mutable btDbvtBroadphase Broadphase;
-	mutable btCollisionWorld World;
+	btSequentialImpulseConstraintSolver Solver;
+	FRigidPairFilter PairFilter;
+	mutable btDiscreteDynamicsWorld World;
 	mutable int32 ChangesSinceQuery = 0;
 	std::vector<std::unique_ptr<FCollisionSceneEntry>> Slots;
 	TArray<int32> FreeSlots;
@@ -127,6 +167,14 @@ FCollisionSceneEntry* FCollisionScene::FImpl::Find(FCollisionHandle Handle) cons
 
 FCollisionHandle FCollisionScene::FImpl::Add(std::unique_ptr<FCollisionSceneEntry> Entry)
 {
+	FCollisionSceneEntry& Added = *Entry;
+	const FCollisionHandle Handle = Store(std::move(Entry));
+	Rebuild(Added);
+	return Handle;
+}
+
+FCollisionHandle FCollisionScene::FImpl::Store(std::unique_ptr<FCollisionSceneEntry> Entry)
+{
 	Entry->Serial = NextSerial++;
 	int32 Index = int32(Slots.size());
 	if (FreeSlots.IsEmpty())
@@ -140,7 +188,6 @@ FCollisionHandle FCollisionScene::FImpl::Add(std::unique_ptr<FCollisionSceneEntr
 	}
 	Slots[size_t(Index)] = std::move(Entry);
 	++ShapeCount;
-	Rebuild(*Slots[size_t(Index)]);
 	return {Index, Slots[size_t(Index)]->Serial};
 }
 
@@ -193,6 +240,7 @@ void FCollisionScene::FImpl::Detach(FCollisionSceneEntry& Entry)
 	{
 		if (Object)
 		{
+			RigidBodyCount -= btRigidBody::upcast(Object.get()) ? 1 : 0;
 			World.removeCollisionObject(Object.get());
 			++ChangesSinceQuery;
 		}
@@ -208,6 +256,23 @@ void FCollisionScene::FImpl::Place(FCollisionSceneEntry& Entry, const btTransfor
 		Object->setWorldTransform(Placement);
 		World.updateSingleAabb(Object);
 		++ChangesSinceQuery;
+	}
+}
+
+void FCollisionScene::FImpl::AttachRigidBody(FCollisionSceneEntry& Entry, std::unique_ptr<btRigidBody> Body)
+{
+	Body->setUserPointer(&Entry);
+	World.addRigidBody(Body.get());
+	Entry.Objects.push_back(std::move(Body));
+	++RigidBodyCount;
+	++ChangesSinceQuery;
+}
+
+void FCollisionScene::FImpl::StepRigidBodies(float DeltaSeconds)
+{
+	if (RigidBodyCount > 0 && DeltaSeconds > 0.f)
+	{
+		World.stepSimulation(btScalar(DeltaSeconds), MaxRigidStepsPerFrame, btScalar(RigidStepSeconds));
 	}
 }
 
@@ -333,6 +398,67 @@ FCollisionHandle FCollisionScene::AddShape(FCollisionGeometry Geometry, const FT
 	Entry->Transform = Transform;
 	Entry->Body = Body;
 	return Impl->Add(std::move(Entry));
+}
+
+FCollisionHandle FCollisionScene::AddRigidBody(const FCollisionShape& Shape, const FTransform& Transform,
+                                               const FRigidBodyMotion& Motion, const FCollisionBody& Body)
+{
+	if (!BulletShapeBuilder::IsUsableTransform(Transform))
+	{
+		UE_LOG(LogCollision, Warning, "A rigid body with a transform that is not finite is not made");
+		return {};
+	}
+	std::unique_ptr<btConvexShape> BodyShape = BulletShapeBuilder::MakeSweepShape(Shape);
+	if (!BodyShape)
+	{
+		return {};
+	}
+	const btScalar Mass = btScalar(FMath::Max(Motion.MassKg, 0.1f));
+	btVector3 Inertia;
+	BodyShape->calculateLocalInertia(Mass, Inertia);
+	auto Rigid = std::make_unique<btRigidBody>(Mass, nullptr, BodyShape.get(), Inertia);
+	Rigid->setWorldTransform(
+	    BulletShapeBuilder::ToBulletPlacement(Transform.Rotation.GetNormalized(), Transform.Translation));
+	Rigid->setLinearVelocity(ToBullet(Motion.LinearVelocity));
+	Rigid->setAngularVelocity(ToBullet(Motion.AngularVelocity));
+	Rigid->setDamping(btScalar(Motion.LinearDamping), btScalar(Motion.AngularDamping));
+	Rigid->setFriction(btScalar(Motion.Friction));
+	Rigid->setRestitution(btScalar(Motion.Restitution));
+
+	auto Entry = std::make_unique<FCollisionSceneEntry>();
+	Entry->Transform = Transform;
+	Entry->Body = Body;
+	Entry->Body.Enabled = ECollisionEnabled::PhysicsOnly;
+	Entry->Shape.Parts.push_back({std::move(BodyShape), Rigid->getWorldTransform()});
+	Entry->Shape.bBuilt = true;
+	FCollisionSceneEntry& Added = *Entry;
+	const FCollisionHandle Handle = Impl->Store(std::move(Entry));
+	Impl->AttachRigidBody(Added, std::move(Rigid));
+	return Handle;
+}
+
+FTransform FCollisionScene::GetRigidBodyTransform(FCollisionHandle Handle) const
+{
+	const FCollisionSceneEntry* Entry = Impl->Lookup(Handle);
+	const btRigidBody* Rigid = Entry && !Entry->Objects.empty() ? btRigidBody::upcast(Entry->Objects[0].get()) : nullptr;
+	if (!Rigid)
+	{
+		return FTransform::Identity;
+	}
+	const btTransform& Placement = Rigid->getWorldTransform();
+	const btQuaternion Rotation = Placement.getRotation();
+	return FTransform(FQuat(Rotation.x(), Rotation.y(), Rotation.z(), Rotation.w()),
+	                  BulletShapeBuilder::FromBullet(Placement.getOrigin()));
+}
+
+int32 FCollisionScene::GetRigidBodyCount() const
+{
+	return Impl->RigidBodyCount;
+}
+
+void FCollisionScene::StepRigidBodies(float DeltaSeconds)
+{
+	Impl->StepRigidBodies(DeltaSeconds);
 }
 
 void FCollisionScene::MoveShape(FCollisionHandle Handle, const FTransform& Transform)
