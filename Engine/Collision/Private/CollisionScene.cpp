@@ -54,6 +54,36 @@ struct FRigidPairFilter : btOverlapFilterCallback
 		       BodyB.Responses.Blocks(BodyA.ObjectType);
 	}
 };
+
+// Bullet's dynamics world with the passes of a step that would visit every shape narrowed to the rigid bodies: the
+// shapes move only through the scene (which updates their bounds) and none is kinematic.
+class FRigidBodyWorld : public btDiscreteDynamicsWorld
+{
+public:
+	using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+	void updateAabbs() override
+	{
+		for (int32 Index = 0; Index < m_nonStaticRigidBodies.size(); ++Index)
+		{
+			updateSingleAabb(m_nonStaticRigidBodies[Index]);
+		}
+	}
+	void saveKinematicState(btScalar) override {}
+
+	// False once every body has come to rest (Bullet puts still bodies to sleep).
+	bool HasMovingBodies() const
+	{
+		for (int32 Index = 0; Index < m_nonStaticRigidBodies.size(); ++Index)
+		{
+			if (m_nonStaticRigidBodies[Index]->isActive())
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+};
 } // namespace
 
 class FCollisionScene::FImpl
@@ -117,7 +147,7 @@ private:
 	mutable btDbvtBroadphase Broadphase;
 	btSequentialImpulseConstraintSolver Solver;
 	FRigidPairFilter PairFilter;
-	mutable btDiscreteDynamicsWorld World;
+	mutable FRigidBodyWorld World;
 	mutable int32 ChangesSinceQuery = 0;
 	std::vector<std::unique_ptr<FCollisionSceneEntry>> Slots;
 	TArray<int32> FreeSlots;
@@ -270,7 +300,7 @@ void FCollisionScene::FImpl::AttachRigidBody(FCollisionSceneEntry& Entry, std::u
 
 void FCollisionScene::FImpl::StepRigidBodies(float DeltaSeconds)
 {
-	if (RigidBodyCount > 0 && DeltaSeconds > 0.f)
+	if (DeltaSeconds > 0.f && World.HasMovingBodies())
 	{
 		World.stepSimulation(btScalar(DeltaSeconds), MaxRigidStepsPerFrame, btScalar(RigidStepSeconds));
 	}
