@@ -58,8 +58,10 @@ struct FRigidBodyMotion
 //
 // Rigid bodies fall under gravity (980 cm/s² down) when StepRigidBodies is called, in fixed steps of 1/120 s. A
 // body collides with the shapes whose collision includes physics, of another owner, when each body blocks the other's
-// object type; rigid bodies pass through one another, and queries never see them. A scene without rigid bodies
-// steps for nothing.
+// object type; rigid bodies pass through one another, and queries never see them. A step costs each moving body's
+// contacts plus a pass over every shape (Bullet's islands: about 20 microseconds a step among 5,000 shapes); a
+// body that has lain still for 2 s sleeps, and a scene whose bodies all sleep (or that has none) steps for nothing.
+// Bench/CollisionBench.cpp measures it.
 class FCollisionScene
 {
 public:
