@@ -122,7 +122,8 @@ void UAnimSequence::SampleTrack(int32 TrackIndex, float Time, const FTransform& 
 	const auto Slerp = [&Prep](const FQuat& A, const FQuat& B, int32 Pair, double Alpha)
 	{ return FQuat::Slerp(A, B, Prep.RotationSpans[Pair], Alpha); };
 	const FKeySpot AtRotation = Locate(Track.Rotation.Times, Time);
-	const FKeySpot AtTranslation = Prep.bTranslationAtRotationTimes ? AtRotation : Locate(Track.Translation.Times, Time);
+	const FKeySpot AtTranslation =
+	    Prep.bTranslationAtRotationTimes ? AtRotation : Locate(Track.Translation.Times, Time);
 	const FKeySpot AtScale = Prep.bScaleAtRotationTimes ? AtRotation : Locate(Track.Scale.Times, Time);
 	Out = FTransform(Sample(Track.Rotation, AtRotation, RestTransform.Rotation, Slerp).GetNormalized(),
 	                 Sample(Track.Translation, AtTranslation, RestTransform.Translation, Lerp),

@@ -49,9 +49,9 @@ struct FRigidPairFilter : btOverlapFilterCallback
 		}
 		const FCollisionBody& BodyA = FCollisionSceneEntry::Of(*ObjectA).Body;
 		const FCollisionBody& BodyB = FCollisionSceneEntry::Of(*ObjectB).Body;
-		return ECollisionEnabled::IsPhysicsEnabled(BodyA.Enabled) && ECollisionEnabled::IsPhysicsEnabled(BodyB.Enabled) &&
-		       BodyA.OwnerKey != BodyB.OwnerKey && BodyA.Responses.Blocks(BodyB.ObjectType) &&
-		       BodyB.Responses.Blocks(BodyA.ObjectType);
+		return ECollisionEnabled::IsPhysicsEnabled(BodyA.Enabled) &&
+		       ECollisionEnabled::IsPhysicsEnabled(BodyB.Enabled) && BodyA.OwnerKey != BodyB.OwnerKey &&
+		       BodyA.Responses.Blocks(BodyB.ObjectType) && BodyB.Responses.Blocks(BodyA.ObjectType);
 	}
 };
 
@@ -470,7 +470,8 @@ FCollisionHandle FCollisionScene::AddRigidBody(const FCollisionShape& Shape, con
 FTransform FCollisionScene::GetRigidBodyTransform(FCollisionHandle Handle) const
 {
 	const FCollisionSceneEntry* Entry = Impl->Lookup(Handle);
-	const btRigidBody* Rigid = Entry && !Entry->Objects.empty() ? btRigidBody::upcast(Entry->Objects[0].get()) : nullptr;
+	const btRigidBody* Rigid =
+	    Entry && !Entry->Objects.empty() ? btRigidBody::upcast(Entry->Objects[0].get()) : nullptr;
 	if (!Rigid)
 	{
 		return FTransform::Identity;

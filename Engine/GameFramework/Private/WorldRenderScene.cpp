@@ -79,7 +79,8 @@ TArray<FRenderBoneInfluence> ToRenderInfluences(const USkeletalMesh& Mesh)
 	const TArray<FSkinWeight>& Weights = Mesh.GetSkinWeights();
 	if (Skeleton.GetNum() > MaxRenderBones)
 	{
-		UE_LOG(LogWorldRenderScene, Warning, "%s has %d bones; vertices of bones past the first %d follow their nearest ancestor",
+		UE_LOG(LogWorldRenderScene, Warning,
+		       "%s has %d bones; vertices of bones past the first %d follow their nearest ancestor",
 		       *Mesh.GetPathName(), Skeleton.GetNum(), MaxRenderBones);
 	}
 	TArray<FRenderBoneInfluence> Influences;

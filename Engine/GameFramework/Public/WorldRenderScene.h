@@ -20,9 +20,9 @@ struct FMeshGeometry;
 
 // Keeps the renderer's records in step with one world's primitive components: a static mesh component becomes one
 // instance set of its mesh, an instanced one a set of all its instances (with its cull distance), a procedural
-// mesh one mesh of its sections, a skeletal mesh component one skinned set of its mesh in its pose. Materials become render materials by their "BaseColorFactor", "Glow" and
-// "Albedo" parameters (read through their parents); a material of the "M_YorlTerrain" family draws as the city
-// ground, one whose path holds "M_Water" as water.
+// mesh one mesh of its sections, a skeletal mesh component one skinned set of its mesh in its pose. Materials become
+// render materials by their "BaseColorFactor", "Glow" and "Albedo" parameters (read through their parents); a
+// material of the "M_YorlTerrain" family draws as the city ground, one whose path holds "M_Water" as water.
 //
 // Follow(World) is called each frame with the world being played: on a new world the records of the old one are
 // dropped and every registered primitive of the new one is added; from then on the world's primitive listener
