@@ -109,6 +109,8 @@ public:
 	FCollisionSceneEntry* Lookup(FCollisionHandle Handle) const;
 	// As Lookup, with a warning when there is no entry.
 	FCollisionSceneEntry* Find(FCollisionHandle Handle) const;
+	// As Find, also with a warning (and null) for a rigid body.
+	FCollisionSceneEntry* FindShape(FCollisionHandle Handle) const;
 	// Stores the entry and puts its shape into the world.
 	FCollisionHandle Add(std::unique_ptr<FCollisionSceneEntry> Entry);
 	// Stores the entry only.
@@ -136,7 +138,6 @@ public:
 	void StepRigidBodies(float DeltaSeconds);
 
 	int32 ShapeCount = 0;
-	int32 RigidBodyCount = 0;
 
 private:
 	void KeepTreeBalanced() const;
@@ -191,6 +192,17 @@ FCollisionSceneEntry* FCollisionScene::FImpl::Find(FCollisionHandle Handle) cons
 	if (!Entry)
 	{
 		UE_LOG(LogCollision, Warning, "Collision handle %d is not a shape of this scene; ignored", Handle.Index);
+	}
+	return Entry;
+}
+
+FCollisionSceneEntry* FCollisionScene::FImpl::FindShape(FCollisionHandle Handle) const
+{
+	FCollisionSceneEntry* Entry = Find(Handle);
+	if (Entry && !Entry->Objects.empty() && btRigidBody::upcast(Entry->Objects[0].get()))
+	{
+		UE_LOG(LogCollision, Warning, "Collision handle %d is a rigid body, not a shape; ignored", Handle.Index);
+		return nullptr;
 	}
 	return Entry;
 }
@@ -270,7 +282,6 @@ void FCollisionScene::FImpl::Detach(FCollisionSceneEntry& Entry)
 	{
 		if (Object)
 		{
-			RigidBodyCount -= btRigidBody::upcast(Object.get()) ? 1 : 0;
 			World.removeCollisionObject(Object.get());
 			++ChangesSinceQuery;
 		}
@@ -294,7 +305,6 @@ void FCollisionScene::FImpl::AttachRigidBody(FCollisionSceneEntry& Entry, std::u
 	Body->setUserPointer(&Entry);
 	World.addRigidBody(Body.get());
 	Entry.Objects.push_back(std::move(Body));
-	++RigidBodyCount;
 	++ChangesSinceQuery;
 }
 
@@ -482,11 +492,6 @@ FTransform FCollisionScene::GetRigidBodyTransform(FCollisionHandle Handle) const
 	                  BulletShapeBuilder::FromBullet(Placement.getOrigin()));
 }
 
-int32 FCollisionScene::GetRigidBodyCount() const
-{
-	return Impl->RigidBodyCount;
-}
-
 void FCollisionScene::StepRigidBodies(float DeltaSeconds)
 {
 	Impl->StepRigidBodies(DeltaSeconds);
@@ -494,7 +499,7 @@ void FCollisionScene::StepRigidBodies(float DeltaSeconds)
 
 void FCollisionScene::MoveShape(FCollisionHandle Handle, const FTransform& Transform)
 {
-	FCollisionSceneEntry* Entry = Impl->Find(Handle);
+	FCollisionSceneEntry* Entry = Impl->FindShape(Handle);
 	if (!Entry)
 	{
 		return;
@@ -517,7 +522,7 @@ void FCollisionScene::MoveShape(FCollisionHandle Handle, const FTransform& Trans
 
 void FCollisionScene::SetBody(FCollisionHandle Handle, const FCollisionBody& Body)
 {
-	if (FCollisionSceneEntry* Entry = Impl->Find(Handle))
+	if (FCollisionSceneEntry* Entry = Impl->FindShape(Handle))
 	{
 		Entry->Body = Body;
 	}
@@ -540,7 +545,7 @@ int32 FCollisionScene::GetShapeCount() const
 
 int32 FCollisionScene::AddInstance(FCollisionHandle Set, const FTransform& RelativeTransform)
 {
-	FCollisionSceneEntry* Entry = Impl->Find(Set);
+	FCollisionSceneEntry* Entry = Impl->FindShape(Set);
 	if (!Entry || Entry->Geometry.Kind != FCollisionGeometry::EKind::InstancedBoxes)
 	{
 		UE_LOG(LogCollision, Warning, "AddInstance on a shape that is not an instanced set; ignored");
@@ -558,7 +563,7 @@ int32 FCollisionScene::AddInstance(FCollisionHandle Set, const FTransform& Relat
 
 void FCollisionScene::ClearInstances(FCollisionHandle Set)
 {
-	if (FCollisionSceneEntry* Entry = Impl->Find(Set))
+	if (FCollisionSceneEntry* Entry = Impl->FindShape(Set))
 	{
 		Entry->Instances.Reset();
 		Impl->Rebuild(*Entry);
@@ -567,7 +572,7 @@ void FCollisionScene::ClearInstances(FCollisionHandle Set)
 
 int32 FCollisionScene::GetInstanceCount(FCollisionHandle Set) const
 {
-	const FCollisionSceneEntry* Entry = Impl->Find(Set);
+	const FCollisionSceneEntry* Entry = Impl->FindShape(Set);
 	return Entry ? Entry->Instances.Num() : 0;
 }
 

@@ -90,12 +90,12 @@ public:
 
 	// A body of Shape (a box, sphere or capsule) at Transform (its scale is left out), moving as Motion says.
 	// Body's Enabled is ignored: the body is physics only. An invalid handle, with a warning, for a degenerate shape
-	// or a transform that is not finite. RemoveShape removes it; the calls for shapes above are not for bodies.
+	// or a transform that is not finite. It counts among the shapes and RemoveShape removes it; the other calls
+	// for shapes refuse it with a warning.
 	FCollisionHandle AddRigidBody(const FCollisionShape& Shape, const FTransform& Transform,
 	                              const FRigidBodyMotion& Motion, const FCollisionBody& Body);
 	// Where the body is now (rotation and translation); the identity for a handle that is not a rigid body.
 	FTransform GetRigidBodyTransform(FCollisionHandle Handle) const;
-	int32 GetRigidBodyCount() const;
 	void StepRigidBodies(float DeltaSeconds);
 
 	// Queries ------------------------------------------------------------------------------------------------

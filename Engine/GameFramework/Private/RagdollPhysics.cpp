@@ -86,16 +86,6 @@ void FRagdollPhysics::Step(float DeltaSeconds)
 	}
 }
 
-int32 FRagdollPhysics::GetBodyCount() const
-{
-	int32 Count = 0;
-	for (const auto& [Component, Ragdoll] : Ragdolls)
-	{
-		Count += Ragdoll.Body.IsSet() ? 1 : 0;
-	}
-	return Count;
-}
-
 bool FRagdollPhysics::Qualifies(const USkeletalMeshComponent& Component)
 {
 	return Component.IsSimulatingPhysics() && Component.GetPhysicsBlendWeight() >= 1.f &&

@@ -32,8 +32,6 @@ public:
 	// Starts and ends the bodies of the components that began or stopped qualifying, steps the bodies and moves
 	// their components.
 	void Step(float DeltaSeconds);
-	// The bodies falling now.
-	int32 GetBodyCount() const;
 
 private:
 	struct FRagdoll
