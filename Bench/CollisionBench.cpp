@@ -3,7 +3,9 @@
 // set spread over the whole city as a kit mesh's set is) and 200 pawn capsules. One iteration is one query: a
 // downward ground trace (as the builders and the cars' corner traces make them) or a character capsule's swept step
 // of 10 cm from a free standing spot (as a walking or pushed pawn makes it). Query points come from a fixed
-// sequence, so every run measures the same queries.
+// sequence, so every run measures the same queries. The last case steps ragdoll bodies among the same shapes: one
+// iteration is one frame of 1/60 s, the bodies thrown from 2 m above free standing spots again every 5 s (they fall,
+// tumble and lie still, as the dead lie until they go).
 
 #include "CollisionProfile.h"
 #include "CollisionScene.h"
@@ -182,6 +184,47 @@ void BM_CapsuleSweep(benchmark::State& State)
 	State.counters["hit share"] = double(Hits) / double(State.iterations());
 }
 BENCHMARK(BM_CapsuleSweep);
+
+// Argument: the number of bodies.
+void BM_StepRagdolls(benchmark::State& State)
+{
+	constexpr int32 FramesPerThrow = 300;
+	static FCityScene Scene;
+	const FCollisionBody Body = BodyOf("Ragdoll", 0);
+	TArray<FCollisionHandle> Bodies;
+	const auto RemoveBodies = [&]
+	{
+		for (const FCollisionHandle& Handle : Bodies)
+		{
+			Scene.Scene.RemoveShape(Handle);
+		}
+		Bodies.Reset();
+	};
+	const auto Throw = [&]
+	{
+		RemoveBodies();
+		for (int32 Index = 0; Index < State.range(0); ++Index)
+		{
+			const FVector& Start = Scene.StandingPoints[Index % Scene.StandingPoints.Num()];
+			FRigidBodyMotion Motion;
+			Motion.LinearVelocity = FVector(300, 0, 0);
+			Motion.AngularVelocity = FVector(0, 3, 0);
+			Bodies.Add(Scene.Scene.AddRigidBody(FCollisionShape::MakeBox(FVector(20, 20, 90)),
+			                                    FTransform(Start + FVector(0, 0, 200)), Motion, Body));
+		}
+	};
+	int32 Frame = 0;
+	for (auto _ : State)
+	{
+		if (Frame++ % FramesPerThrow == 0)
+		{
+			Throw();
+		}
+		Scene.Scene.StepRigidBodies(1.f / 60.f);
+	}
+	RemoveBodies();
+}
+BENCHMARK(BM_StepRagdolls)->Arg(0)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -25,6 +25,22 @@ void ToComponentSpace(const FCompactPose& Pose, TArray<FTransform>& Out)
 		Out[Bone] = Parent == INDEX_NONE ? Local : Local * Out[Parent];
 	}
 }
+
+bool IsSamePose(const TArray<FTransform>& A, const TArray<FTransform>& B)
+{
+	if (A.Num() != B.Num())
+	{
+		return false;
+	}
+	for (int32 Bone = 0; Bone < A.Num(); ++Bone)
+	{
+		if (!A[Bone].Equals(B[Bone], 0.0))
+		{
+			return false;
+		}
+	}
+	return true;
+}
 } // namespace
 
 USkeletalMeshComponent::USkeletalMeshComponent()
@@ -219,6 +235,12 @@ void USkeletalMeshComponent::ReleaseAnimInstance()
 
 void USkeletalMeshComponent::RefreshBoneTransforms()
 {
-	ToComponentSpace(LocalPose, ComponentSpaceTransforms);
+	ToComponentSpace(LocalPose, RefreshedTransforms);
+	if (IsSamePose(RefreshedTransforms, ComponentSpaceTransforms))
+	{
+		return;
+	}
+	std::swap(RefreshedTransforms, ComponentSpaceTransforms);
 	bSkinningStale = true;
+	++PoseRevision;
 }

@@ -74,6 +74,9 @@ public:
 	// what the skinned draw applies to a vertex that follows the bone. Worked out on the first call after the pose
 	// changed, so a pose nobody draws costs nothing here.
 	const TArray<FTransform>& GetSkinningTransforms() const;
+	// Changes each time the pose does (a tick that gives the same pose leaves it), so a drawing can tell when it
+	// needs the pose again.
+	uint32 GetPoseRevision() const { return PoseRevision; }
 
 	bool bPauseAnims = false;
 	EVisibilityBasedAnimTickOption VisibilityBasedAnimTickOption =
@@ -119,13 +122,16 @@ private:
 	// Replaces the instance with a new one of AnimClass, or none.
 	void RecreateAnimInstance();
 	void ReleaseAnimInstance();
-	// Component space transforms from LocalPose.
+	// Component space transforms from LocalPose; a new revision when they changed.
 	void RefreshBoneTransforms();
 
 	USkeletalMesh* SkeletalMesh = nullptr;
 	FBoneContainer BoneContainer;
 	FCompactPose LocalPose;
 	TArray<FTransform> ComponentSpaceTransforms;
+	// The refreshed transforms, before they are found to differ.
+	TArray<FTransform> RefreshedTransforms;
+	uint32 PoseRevision = 0;
 	mutable TArray<FTransform> SkinningTransforms;
 	mutable bool bSkinningStale = true;
 	// The inverse of each bone's reference pose in component space.

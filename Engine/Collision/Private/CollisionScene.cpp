@@ -5,6 +5,7 @@
 #include "Logging.h"
 #include "NearestHitCallbacks.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <vector>
 
 DEFINE_LOG_CATEGORY_STATIC(LogCollision)
@@ -28,12 +29,71 @@ constexpr double PointProbeRadiusCm = 0.01;
 // since the last query (a tree grown one insertion at a time makes traces walk more of it: about 5 against 3
 // microseconds in the city bench).
 constexpr int32 TreePassesPerChange = 4;
+// Rigid bodies.
+constexpr double GravityCmPerSecond2 = 980.0;
+constexpr float RigidStepSeconds = 1.f / 120.f;
+// A frame longer than this many fixed steps runs slow rather than stalling.
+constexpr int32 MaxRigidStepsPerFrame = 8;
+
+// Which pairs of broadphase entries collide while the bodies step: a rigid body and a shape whose bodies take part
+// in physics, have different owners and block each other's object type. Pairs of shapes never collide.
+struct FRigidPairFilter : btOverlapFilterCallback
+{
+	bool needBroadphaseCollision(btBroadphaseProxy* A, btBroadphaseProxy* B) const override
+	{
+		const auto* ObjectA = static_cast<const btCollisionObject*>(A->m_clientObject);
+		const auto* ObjectB = static_cast<const btCollisionObject*>(B->m_clientObject);
+		if (!btRigidBody::upcast(ObjectA) == !btRigidBody::upcast(ObjectB))
+		{
+			return false;
+		}
+		const FCollisionBody& BodyA = FCollisionSceneEntry::Of(*ObjectA).Body;
+		const FCollisionBody& BodyB = FCollisionSceneEntry::Of(*ObjectB).Body;
+		return ECollisionEnabled::IsPhysicsEnabled(BodyA.Enabled) &&
+		       ECollisionEnabled::IsPhysicsEnabled(BodyB.Enabled) && BodyA.OwnerKey != BodyB.OwnerKey &&
+		       BodyA.Responses.Blocks(BodyB.ObjectType) && BodyB.Responses.Blocks(BodyA.ObjectType);
+	}
+};
+
+// Bullet's dynamics world with the passes of a step that would visit every shape narrowed to the rigid bodies: the
+// shapes move only through the scene (which updates their bounds) and none is kinematic.
+class FRigidBodyWorld : public btDiscreteDynamicsWorld
+{
+public:
+	using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+	void updateAabbs() override
+	{
+		for (int32 Index = 0; Index < m_nonStaticRigidBodies.size(); ++Index)
+		{
+			updateSingleAabb(m_nonStaticRigidBodies[Index]);
+		}
+	}
+	void saveKinematicState(btScalar) override {}
+
+	// False once every body has come to rest (Bullet puts still bodies to sleep).
+	bool HasMovingBodies() const
+	{
+		for (int32 Index = 0; Index < m_nonStaticRigidBodies.size(); ++Index)
+		{
+			if (m_nonStaticRigidBodies[Index]->isActive())
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+};
 } // namespace
 
 class FCollisionScene::FImpl
 {
 public:
-	FImpl() : Dispatcher(&Configuration), World(&Dispatcher, &Broadphase, &Configuration) {}
+	FImpl() : Dispatcher(&Configuration), World(&Dispatcher, &Broadphase, &Solver, &Configuration)
+	{
+		World.getPairCache()->setOverlapFilterCallback(&PairFilter);
+		World.setGravity(btVector3(0, 0, btScalar(-GravityCmPerSecond2)));
+	}
 	~FImpl()
 	{
 		for (const auto& Entry : Slots)
@@ -49,7 +109,12 @@ public:
 	FCollisionSceneEntry* Lookup(FCollisionHandle Handle) const;
 	// As Lookup, with a warning when there is no entry.
 	FCollisionSceneEntry* Find(FCollisionHandle Handle) const;
+	// As Find, also with a warning (and null) for a rigid body.
+	FCollisionSceneEntry* FindShape(FCollisionHandle Handle) const;
+	// Stores the entry and puts its shape into the world.
 	FCollisionHandle Add(std::unique_ptr<FCollisionSceneEntry> Entry);
+	// Stores the entry only.
+	FCollisionHandle Store(std::unique_ptr<FCollisionSceneEntry> Entry);
 	void Remove(FCollisionHandle Handle);
 	// Makes the entry's Bullet shape again from its records, and puts it into the world when queries can use it.
 	void Rebuild(FCollisionSceneEntry& Entry);
@@ -68,6 +133,10 @@ public:
 	                      const btTransform& Placement, double ProbeRadius, double MinDepth, bool bSolidsOnly,
 	                      const FCollisionQueryFilter& Filter) const;
 
+	// Puts a rigid body made for Entry into the world.
+	void AttachRigidBody(FCollisionSceneEntry& Entry, std::unique_ptr<btRigidBody> Body);
+	void StepRigidBodies(float DeltaSeconds);
+
 	int32 ShapeCount = 0;
 
 private:
@@ -77,7 +146,9 @@ private:
 	btCollisionDispatcher Dispatcher;
 	// Queries do not change the shapes, but they tidy the broadphase tree, and Bullet's contact test is not const.
 	mutable btDbvtBroadphase Broadphase;
-	mutable btCollisionWorld World;
+	btSequentialImpulseConstraintSolver Solver;
+	FRigidPairFilter PairFilter;
+	mutable FRigidBodyWorld World;
 	mutable int32 ChangesSinceQuery = 0;
 	std::vector<std::unique_ptr<FCollisionSceneEntry>> Slots;
 	TArray<int32> FreeSlots;
@@ -125,7 +196,26 @@ FCollisionSceneEntry* FCollisionScene::FImpl::Find(FCollisionHandle Handle) cons
 	return Entry;
 }
 
+FCollisionSceneEntry* FCollisionScene::FImpl::FindShape(FCollisionHandle Handle) const
+{
+	FCollisionSceneEntry* Entry = Find(Handle);
+	if (Entry && !Entry->Objects.empty() && btRigidBody::upcast(Entry->Objects[0].get()))
+	{
+		UE_LOG(LogCollision, Warning, "Collision handle %d is a rigid body, not a shape; ignored", Handle.Index);
+		return nullptr;
+	}
+	return Entry;
+}
+
 FCollisionHandle FCollisionScene::FImpl::Add(std::unique_ptr<FCollisionSceneEntry> Entry)
+{
+	FCollisionSceneEntry& Added = *Entry;
+	const FCollisionHandle Handle = Store(std::move(Entry));
+	Rebuild(Added);
+	return Handle;
+}
+
+FCollisionHandle FCollisionScene::FImpl::Store(std::unique_ptr<FCollisionSceneEntry> Entry)
 {
 	Entry->Serial = NextSerial++;
 	int32 Index = int32(Slots.size());
@@ -140,7 +230,6 @@ FCollisionHandle FCollisionScene::FImpl::Add(std::unique_ptr<FCollisionSceneEntr
 	}
 	Slots[size_t(Index)] = std::move(Entry);
 	++ShapeCount;
-	Rebuild(*Slots[size_t(Index)]);
 	return {Index, Slots[size_t(Index)]->Serial};
 }
 
@@ -208,6 +297,22 @@ void FCollisionScene::FImpl::Place(FCollisionSceneEntry& Entry, const btTransfor
 		Object->setWorldTransform(Placement);
 		World.updateSingleAabb(Object);
 		++ChangesSinceQuery;
+	}
+}
+
+void FCollisionScene::FImpl::AttachRigidBody(FCollisionSceneEntry& Entry, std::unique_ptr<btRigidBody> Body)
+{
+	Body->setUserPointer(&Entry);
+	World.addRigidBody(Body.get());
+	Entry.Objects.push_back(std::move(Body));
+	++ChangesSinceQuery;
+}
+
+void FCollisionScene::FImpl::StepRigidBodies(float DeltaSeconds)
+{
+	if (DeltaSeconds > 0.f && World.HasMovingBodies())
+	{
+		World.stepSimulation(btScalar(DeltaSeconds), MaxRigidStepsPerFrame, btScalar(RigidStepSeconds));
 	}
 }
 
@@ -335,9 +440,66 @@ FCollisionHandle FCollisionScene::AddShape(FCollisionGeometry Geometry, const FT
 	return Impl->Add(std::move(Entry));
 }
 
+FCollisionHandle FCollisionScene::AddRigidBody(const FCollisionShape& Shape, const FTransform& Transform,
+                                               const FRigidBodyMotion& Motion, const FCollisionBody& Body)
+{
+	if (!BulletShapeBuilder::IsUsableTransform(Transform))
+	{
+		UE_LOG(LogCollision, Warning, "A rigid body with a transform that is not finite is not made");
+		return {};
+	}
+	std::unique_ptr<btConvexShape> BodyShape = BulletShapeBuilder::MakeSweepShape(Shape);
+	if (!BodyShape)
+	{
+		return {};
+	}
+	const btScalar Mass = btScalar(FMath::Max(Motion.MassKg, 0.1f));
+	btVector3 Inertia;
+	BodyShape->calculateLocalInertia(Mass, Inertia);
+	auto Rigid = std::make_unique<btRigidBody>(Mass, nullptr, BodyShape.get(), Inertia);
+	Rigid->setWorldTransform(
+	    BulletShapeBuilder::ToBulletPlacement(Transform.Rotation.GetNormalized(), Transform.Translation));
+	Rigid->setLinearVelocity(ToBullet(Motion.LinearVelocity));
+	Rigid->setAngularVelocity(ToBullet(Motion.AngularVelocity));
+	Rigid->setDamping(btScalar(Motion.LinearDamping), btScalar(Motion.AngularDamping));
+	Rigid->setFriction(btScalar(Motion.Friction));
+	Rigid->setRestitution(btScalar(Motion.Restitution));
+
+	auto Entry = std::make_unique<FCollisionSceneEntry>();
+	Entry->Transform = Transform;
+	Entry->Body = Body;
+	Entry->Body.Enabled = ECollisionEnabled::PhysicsOnly;
+	Entry->Shape.Parts.push_back({std::move(BodyShape), Rigid->getWorldTransform()});
+	Entry->Shape.bBuilt = true;
+	FCollisionSceneEntry& Added = *Entry;
+	const FCollisionHandle Handle = Impl->Store(std::move(Entry));
+	Impl->AttachRigidBody(Added, std::move(Rigid));
+	return Handle;
+}
+
+FTransform FCollisionScene::GetRigidBodyTransform(FCollisionHandle Handle) const
+{
+	const FCollisionSceneEntry* Entry = Impl->Lookup(Handle);
+	const btRigidBody* Rigid =
+	    Entry && !Entry->Objects.empty() ? btRigidBody::upcast(Entry->Objects[0].get()) : nullptr;
+	if (!Rigid)
+	{
+		return FTransform::Identity;
+	}
+	const btTransform& Placement = Rigid->getWorldTransform();
+	const btQuaternion Rotation = Placement.getRotation();
+	return FTransform(FQuat(Rotation.x(), Rotation.y(), Rotation.z(), Rotation.w()),
+	                  BulletShapeBuilder::FromBullet(Placement.getOrigin()));
+}
+
+void FCollisionScene::StepRigidBodies(float DeltaSeconds)
+{
+	Impl->StepRigidBodies(DeltaSeconds);
+}
+
 void FCollisionScene::MoveShape(FCollisionHandle Handle, const FTransform& Transform)
 {
-	FCollisionSceneEntry* Entry = Impl->Find(Handle);
+	FCollisionSceneEntry* Entry = Impl->FindShape(Handle);
 	if (!Entry)
 	{
 		return;
@@ -360,7 +522,7 @@ void FCollisionScene::MoveShape(FCollisionHandle Handle, const FTransform& Trans
 
 void FCollisionScene::SetBody(FCollisionHandle Handle, const FCollisionBody& Body)
 {
-	if (FCollisionSceneEntry* Entry = Impl->Find(Handle))
+	if (FCollisionSceneEntry* Entry = Impl->FindShape(Handle))
 	{
 		Entry->Body = Body;
 	}
@@ -383,7 +545,7 @@ int32 FCollisionScene::GetShapeCount() const
 
 int32 FCollisionScene::AddInstance(FCollisionHandle Set, const FTransform& RelativeTransform)
 {
-	FCollisionSceneEntry* Entry = Impl->Find(Set);
+	FCollisionSceneEntry* Entry = Impl->FindShape(Set);
 	if (!Entry || Entry->Geometry.Kind != FCollisionGeometry::EKind::InstancedBoxes)
 	{
 		UE_LOG(LogCollision, Warning, "AddInstance on a shape that is not an instanced set; ignored");
@@ -401,7 +563,7 @@ int32 FCollisionScene::AddInstance(FCollisionHandle Set, const FTransform& Relat
 
 void FCollisionScene::ClearInstances(FCollisionHandle Set)
 {
-	if (FCollisionSceneEntry* Entry = Impl->Find(Set))
+	if (FCollisionSceneEntry* Entry = Impl->FindShape(Set))
 	{
 		Entry->Instances.Reset();
 		Impl->Rebuild(*Entry);
@@ -410,7 +572,7 @@ void FCollisionScene::ClearInstances(FCollisionHandle Set)
 
 int32 FCollisionScene::GetInstanceCount(FCollisionHandle Set) const
 {
-	const FCollisionSceneEntry* Entry = Impl->Find(Set);
+	const FCollisionSceneEntry* Entry = Impl->FindShape(Set);
 	return Entry ? Entry->Instances.Num() : 0;
 }
 

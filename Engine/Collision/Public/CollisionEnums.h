@@ -38,4 +38,10 @@ inline bool IsQueryEnabled(Type Setting)
 {
 	return Setting == QueryOnly || Setting == QueryAndPhysics;
 }
+
+// Rigid bodies collide with a shape whose setting is PhysicsOnly or QueryAndPhysics.
+inline bool IsPhysicsEnabled(Type Setting)
+{
+	return Setting == PhysicsOnly || Setting == QueryAndPhysics;
+}
 } // namespace ECollisionEnabled

@@ -67,17 +67,30 @@ FRotator FQuat::Rotator() const
 
 FQuat FQuat::Slerp(const FQuat& A, const FQuat& B, double Alpha)
 {
-	double Cosine = A.X * B.X + A.Y * B.Y + A.Z * B.Z + A.W * B.W;
-	const double Sign = Cosine < 0.0 ? -1.0 : 1.0;
-	Cosine *= Sign;
-	double WeightA = 1.0 - Alpha;
-	double WeightB = Alpha * Sign;
-	if (Cosine < 0.9999)
+	return Slerp(A, B, MakeSlerpSpan(A, B), Alpha);
+}
+
+FQuat::FSlerpSpan FQuat::MakeSlerpSpan(const FQuat& A, const FQuat& B)
+{
+	const double Cosine = A.X * B.X + A.Y * B.Y + A.Z * B.Z + A.W * B.W;
+	FSlerpSpan Span;
+	Span.Sign = Cosine < 0.0 ? -1.0 : 1.0;
+	if (Cosine * Span.Sign < 0.9999)
 	{
-		const double Omega = FMath::Acos(Cosine);
-		const double InvSin = 1.0 / FMath::Sin(Omega);
-		WeightA = FMath::Sin((1.0 - Alpha) * Omega) * InvSin;
-		WeightB = FMath::Sin(Alpha * Omega) * InvSin * Sign;
+		Span.Omega = FMath::Acos(Cosine * Span.Sign);
+		Span.InvSin = 1.0 / FMath::Sin(Span.Omega);
+	}
+	return Span;
+}
+
+FQuat FQuat::Slerp(const FQuat& A, const FQuat& B, const FSlerpSpan& Span, double Alpha)
+{
+	double WeightA = 1.0 - Alpha;
+	double WeightB = Alpha * Span.Sign;
+	if (Span.InvSin != 0.0)
+	{
+		WeightA = FMath::Sin((1.0 - Alpha) * Span.Omega) * Span.InvSin;
+		WeightB = FMath::Sin(Alpha * Span.Omega) * Span.InvSin * Span.Sign;
 	}
 	return FQuat(WeightA * A.X + WeightB * B.X, WeightA * A.Y + WeightB * B.Y, WeightA * A.Z + WeightB * B.Z,
 	             WeightA * A.W + WeightB * B.W)

@@ -37,6 +37,19 @@ struct FQuat
 
 	// The shortest-path spherical interpolation from A (Alpha 0) to B (Alpha 1), normalised.
 	static FQuat Slerp(const FQuat& A, const FQuat& B, double Alpha);
+
+	// What a slerp from A to B works out before it looks at Alpha: blending one pair many times (an animation's
+	// neighbouring keys) computes it once. Slerp(A, B, Span, Alpha) gives exactly Slerp(A, B, Alpha).
+	struct FSlerpSpan
+	{
+		// -1 when B is turned round to take the short way.
+		double Sign = 1.0;
+		// The angle between A and B, and 1 / sin of it; both 0 for a pair so close that the blend is linear.
+		double Omega = 0.0;
+		double InvSin = 0.0;
+	};
+	static FSlerpSpan MakeSlerpSpan(const FQuat& A, const FQuat& B);
+	static FQuat Slerp(const FQuat& A, const FQuat& B, const FSlerpSpan& Span, double Alpha);
 };
 
 inline constexpr FQuat FQuat::Identity{0.0, 0.0, 0.0, 1.0};

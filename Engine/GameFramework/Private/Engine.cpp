@@ -13,6 +13,7 @@
 #include "Paths.h"
 #include "PlayerCameraManager.h"
 #include "PlayerController.h"
+#include "RagdollPhysics.h"
 #include "World.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogEngine)
@@ -20,6 +21,10 @@ DEFINE_LOG_CATEGORY_STATIC(LogEngine)
 YORL_CLASS(UEngine, UObject, "/Script/Engine", "Engine");
 
 UEngine* GEngine = nullptr;
+
+UEngine::UEngine() = default;
+
+UEngine::~UEngine() = default;
 
 void UEngine::Start(UGameInstance* InGameInstance)
 {
@@ -41,6 +46,7 @@ UWorld* UEngine::LoadMap(const FString& LevelPath)
 {
 	EndWorld(EEndPlayReason::LevelTransition);
 	World = NewObject<UWorld>();
+	Physics = MakeUnique<FRagdollPhysics>(*World);
 	World->SetGameInstance(GameInstance);
 	if (GameInstance)
 	{
@@ -156,6 +162,7 @@ void UEngine::EndWorld(EEndPlayReason::Type Reason)
 		return;
 	}
 	World->EndPlay(Reason);
+	Physics = nullptr;
 	World->MarkAsGarbage();
 	World = nullptr;
 	if (GameInstance)

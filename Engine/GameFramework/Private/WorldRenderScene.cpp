@@ -3,12 +3,17 @@
 #include "Actor.h"
 #include "AssetLoader.h"
 #include "InstancedStaticMeshComponent.h"
+#include "Logging.h"
 #include "MaterialInterface.h"
 #include "ProceduralMeshComponent.h"
 #include "Renderer.h"
+#include "SkeletalMesh.h"
+#include "SkeletalMeshComponent.h"
 #include "StaticMesh.h"
 #include "StaticMeshComponent.h"
 #include "World.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogWorldRenderScene)
 
 namespace
 {
@@ -24,6 +29,72 @@ bool IsInFamily(const UMaterialInterface* Material, const char* PathPart)
 	return false;
 }
 
+// The geometry's vertices and sections as the renderer takes them.
+FRenderMeshData ToRenderMeshData(const FMeshGeometry& Geometry)
+{
+	FRenderMeshData Data;
+	for (const FMeshVertex& Vertex : Geometry.Vertices)
+	{
+		Data.Positions.Add(Vertex.Position);
+		Data.Normals.Add(Vertex.Normal);
+		Data.UV0.Add(Vertex.UV0);
+		Data.Colors.Add(Vertex.Color.ToFColor(true));
+	}
+	// The asset's triangles face where (B - A) ^ (C - A) points; the renderer's fronts wind the other way round.
+	for (int32 Index = 0; Index + 2 < Geometry.Indices.Num(); Index += 3)
+	{
+		Data.Indices.Add(Geometry.Indices[Index]);
+		Data.Indices.Add(Geometry.Indices[Index + 2]);
+		Data.Indices.Add(Geometry.Indices[Index + 1]);
+	}
+	for (const FMeshSection& Section : Geometry.Sections)
+	{
+		FRenderMeshSection RenderSection;
+		RenderSection.FirstIndex = Section.FirstIndex;
+		RenderSection.NumIndices = Section.NumTriangles * 3;
+		Data.Sections.Add(RenderSection);
+	}
+	return Data;
+}
+
+// The bone a vertex follows in the draw: Bone, or its nearest ancestor within the bones the draw's pose holds
+// (a parent always comes before its children); the root for a bone the skeleton does not have.
+uint8 DrawnBone(const FReferenceSkeleton& Skeleton, int32 Bone)
+{
+	if (Bone < 0 || Bone >= Skeleton.GetNum())
+	{
+		return 0;
+	}
+	while (Bone >= MaxRenderBones)
+	{
+		Bone = Skeleton.GetParentIndex(Bone);
+	}
+	return static_cast<uint8>(FMath::Max(Bone, 0));
+}
+
+// Each vertex's bones and weights; a vertex without a skin weight follows the first bone.
+TArray<FRenderBoneInfluence> ToRenderInfluences(const USkeletalMesh& Mesh)
+{
+	const FReferenceSkeleton& Skeleton = Mesh.GetRefSkeleton();
+	const TArray<FSkinWeight>& Weights = Mesh.GetSkinWeights();
+	if (Skeleton.GetNum() > MaxRenderBones)
+	{
+		UE_LOG(LogWorldRenderScene, Warning,
+		       "%s has %d bones; vertices of bones past the first %d follow their nearest ancestor",
+		       *Mesh.GetPathName(), Skeleton.GetNum(), MaxRenderBones);
+	}
+	TArray<FRenderBoneInfluence> Influences;
+	Influences.SetNum(Mesh.GetGeometry().Vertices.Num());
+	for (int32 Vertex = 0; Vertex < FMath::Min(Influences.Num(), Weights.Num()); ++Vertex)
+	{
+		for (int32 Slot = 0; Slot < 4; ++Slot)
+		{
+			Influences[Vertex].Bones[Slot] = DrawnBone(Skeleton, Weights[Vertex].BoneIndices[Slot]);
+			Influences[Vertex].Weights[Slot] = Weights[Vertex].BoneWeights[Slot];
+		}
+	}
+	return Influences;
+}
 } // namespace
 
 FWorldRenderScene::~FWorldRenderScene()
@@ -39,6 +110,7 @@ void FWorldRenderScene::Follow(UWorld* World)
 {
 	if (FollowedWorld.Get() == World && (World || Records.empty()))
 	{
+		SyncPosedSets();
 		return;
 	}
 	RemoveAll();
@@ -77,7 +149,11 @@ void FWorldRenderScene::OnPrimitiveChanged(UPrimitiveComponent& Primitive, EPrim
 		break;
 	case EPrimitiveChange::Transform:
 	case EPrimitiveChange::Visibility:
-		if (Found != Records.end())
+		if (Found != Records.end() && Found->second.Posed)
+		{
+			Found->second.bPlacementStale = true;
+		}
+		else if (Found != Records.end())
 		{
 			PlaceSet(Primitive, Found->second.Set);
 			Renderer.UpdateInstanceSet(Found->second.Handle, Found->second.Set);
@@ -118,7 +194,11 @@ void FWorldRenderScene::Add(UPrimitiveComponent& Primitive)
 	}
 	PlaceSet(Primitive, Record.Set);
 	Record.Handle = Renderer.AddInstanceSet(Record.Set);
-	Records.emplace(&Primitive, std::move(Record));
+	FPrimitiveRecord& Added = Records.emplace(&Primitive, std::move(Record)).first->second;
+	if (Added.Posed)
+	{
+		PosedRecords.insert(&Added);
+	}
 }
 
 void FWorldRenderScene::Remove(UPrimitiveComponent& Primitive)
@@ -133,6 +213,7 @@ void FWorldRenderScene::Remove(UPrimitiveComponent& Primitive)
 	{
 		Renderer.RemoveMesh(Found->second.OwnedMesh);
 	}
+	PosedRecords.erase(&Found->second);
 	Records.erase(Found);
 }
 
@@ -147,6 +228,7 @@ void FWorldRenderScene::RemoveAll()
 		}
 	}
 	Records.clear();
+	PosedRecords.clear();
 	if (UWorld* World = FollowedWorld.Get())
 	{
 		World->RemovePrimitiveListener(this);
@@ -164,6 +246,10 @@ bool FWorldRenderScene::BuildSet(UPrimitiveComponent& Primitive, FPrimitiveRecor
 	{
 		return BuildProceduralSet(*Procedural, Record);
 	}
+	if (USkeletalMeshComponent* Skinned = Cast<USkeletalMeshComponent>(&Primitive))
+	{
+		return BuildSkinnedSet(*Skinned, Record);
+	}
 	return false;
 }
 
@@ -175,10 +261,7 @@ bool FWorldRenderScene::BuildStaticMeshSet(UStaticMeshComponent& Component, FPri
 		return false;
 	}
 	Record.Set.Mesh = FindOrAddMesh(*Mesh);
-	for (const FMeshSection& Section : Mesh->GetGeometry().Sections)
-	{
-		Record.Set.Materials.Add(ToRenderMaterial(Component.GetMaterial(Section.MaterialIndex)));
-	}
+	AddSectionMaterials(Component, Mesh->GetGeometry(), Record.Set);
 	if (const UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(&Component))
 	{
 		Record.Set.CullEndDistance = Instanced->InstanceEndCullDistance;
@@ -231,35 +314,46 @@ bool FWorldRenderScene::BuildProceduralSet(UProceduralMeshComponent& Component, 
 	return Record.OwnedMesh.IsValid();
 }
 
+bool FWorldRenderScene::BuildSkinnedSet(USkeletalMeshComponent& Component, FPrimitiveRecord& Record)
+{
+	const USkeletalMesh* Mesh = Component.GetSkeletalMeshAsset();
+	if (!Mesh || Mesh->GetGeometry().Vertices.IsEmpty())
+	{
+		return false;
+	}
+	Record.Set.Mesh = FindOrAddMesh(*Mesh);
+	AddSectionMaterials(Component, Mesh->GetGeometry(), Record.Set);
+	Record.Posed = &Component;
+	TakePose(Component, Record);
+	return Record.Set.Mesh.IsValid();
+}
+
+void FWorldRenderScene::AddSectionMaterials(const UPrimitiveComponent& Primitive, const FMeshGeometry& Geometry,
+                                            FRenderInstanceSet& Set)
+{
+	for (const FMeshSection& Section : Geometry.Sections)
+	{
+		Set.Materials.Add(ToRenderMaterial(Primitive.GetMaterial(Section.MaterialIndex)));
+	}
+}
+
 FRenderMeshHandle FWorldRenderScene::FindOrAddMesh(const UStaticMesh& Mesh)
 {
 	if (const FRenderMeshHandle* Known = Meshes.Find(&Mesh))
 	{
 		return *Known;
 	}
-	const FMeshGeometry& Geometry = Mesh.GetGeometry();
-	FRenderMeshData Data;
-	for (const FMeshVertex& Vertex : Geometry.Vertices)
+	return Meshes.Add(&Mesh, Renderer.AddMesh(ToRenderMeshData(Mesh.GetGeometry())));
+}
+
+FRenderMeshHandle FWorldRenderScene::FindOrAddMesh(const USkeletalMesh& Mesh)
+{
+	if (const FRenderMeshHandle* Known = Meshes.Find(&Mesh))
 	{
-		Data.Positions.Add(Vertex.Position);
-		Data.Normals.Add(Vertex.Normal);
-		Data.UV0.Add(Vertex.UV0);
-		Data.Colors.Add(Vertex.Color.ToFColor(true));
+		return *Known;
 	}
-	// The asset's triangles face where (B - A) ^ (C - A) points; the renderer's fronts wind the other way round.
-	for (int32 Index = 0; Index + 2 < Geometry.Indices.Num(); Index += 3)
-	{
-		Data.Indices.Add(Geometry.Indices[Index]);
-		Data.Indices.Add(Geometry.Indices[Index + 2]);
-		Data.Indices.Add(Geometry.Indices[Index + 1]);
-	}
-	for (const FMeshSection& Section : Geometry.Sections)
-	{
-		FRenderMeshSection RenderSection;
-		RenderSection.FirstIndex = Section.FirstIndex;
-		RenderSection.NumIndices = Section.NumTriangles * 3;
-		Data.Sections.Add(RenderSection);
-	}
+	FRenderMeshData Data = ToRenderMeshData(Mesh.GetGeometry());
+	Data.Influences = ToRenderInfluences(Mesh);
 	return Meshes.Add(&Mesh, Renderer.AddMesh(Data));
 }
 
@@ -277,4 +371,30 @@ void FWorldRenderScene::PlaceSet(const UPrimitiveComponent& Primitive, FRenderIn
 		return;
 	}
 	Set.Transforms.Add(ToWorld);
+}
+
+void FWorldRenderScene::TakePose(const USkeletalMeshComponent& Component, FPrimitiveRecord& Record)
+{
+	Record.Set.BonePose = Component.GetSkinningTransforms();
+	Record.PoseRevision = Component.GetPoseRevision();
+}
+
+void FWorldRenderScene::SyncPosedSets()
+{
+	for (FPrimitiveRecord* Record : PosedRecords)
+	{
+		const USkeletalMeshComponent& Component = *Record->Posed;
+		const bool bPoseChanged = Component.ShouldBeDrawn() && Component.GetPoseRevision() != Record->PoseRevision;
+		if (!bPoseChanged && !Record->bPlacementStale)
+		{
+			continue;
+		}
+		if (bPoseChanged)
+		{
+			TakePose(Component, *Record);
+		}
+		PlaceSet(Component, Record->Set);
+		Record->bPlacementStale = false;
+		Renderer.UpdateInstanceSet(Record->Handle, Record->Set);
+	}
 }

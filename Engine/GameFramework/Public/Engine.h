@@ -2,9 +2,11 @@
 
 #include "EngineTypes.h"
 #include "Object.h"
+#include "SharedPointer.h"
 #include "UnrealString.h"
 
 class AGameModeBase;
+class FRagdollPhysics;
 class UGameInstance;
 class UWorld;
 
@@ -23,6 +25,9 @@ class UEngine : public UObject
 {
 public:
 	static constexpr const char* MapsSettingsSection = "/Script/EngineSettings.GameMapsSettings";
+
+	UEngine();
+	~UEngine() override;
 
 	// Makes this the engine of the run (GEngine) for GameInstance.
 	void Start(UGameInstance* InGameInstance);
@@ -55,6 +60,8 @@ private:
 
 	UGameInstance* GameInstance = nullptr;
 	UWorld* World = nullptr;
+	// The world's physics step, freed before the world.
+	TUniquePtr<FRagdollPhysics> Physics;
 	FString PendingTravel;
 };
 

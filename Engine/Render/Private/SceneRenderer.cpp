@@ -221,11 +221,25 @@ FBox FSceneRenderer::PosedBounds(const FMesh& Mesh, const TArray<FTransform>& Bo
 		return Mesh.Bounds;
 	}
 	// A skinned vertex is a weighted mean of its bones' moves of it, so it stays inside the union of the bind
-	// bounds moved by every bone (and by none, for the bones the pose lacks).
+	// bounds moved by every bone (and by none, for the bones the pose lacks). Each moved box is bounded by its
+	// moved centre and the extent its turned and scaled axes reach (three rotations instead of eight corners').
+	if (!Mesh.Bounds.IsValid)
+	{
+		return Mesh.Bounds;
+	}
+	const FVector Centre = Mesh.Bounds.GetCenter();
+	const FVector Extent = Mesh.Bounds.GetExtent();
+	const auto Abs = [](const FVector& V) { return FVector(std::abs(V.X), std::abs(V.Y), std::abs(V.Z)); };
 	FBox Bounds = Mesh.Bounds;
 	for (int32 Bone = 0; Bone < std::min(BonePose.Num(), MaxRenderBones); ++Bone)
 	{
-		Bounds += Mesh.Bounds.TransformBy(BonePose[Bone]);
+		const FTransform& Pose = BonePose[Bone];
+		const FVector Scaled = Extent * Pose.Scale3D;
+		const FVector Reach = Abs(Pose.Rotation.RotateVector(FVector(Scaled.X, 0, 0))) +
+		                      Abs(Pose.Rotation.RotateVector(FVector(0, Scaled.Y, 0))) +
+		                      Abs(Pose.Rotation.RotateVector(FVector(0, 0, Scaled.Z)));
+		const FVector Moved = Pose.TransformPosition(Centre);
+		Bounds += FBox(Moved - Reach, Moved + Reach);
 	}
 	return Bounds;
 }

@@ -166,6 +166,11 @@ void UWorld::NotifyPrimitiveChanged(UPrimitiveComponent& Primitive, EPrimitiveCh
 	}
 }
 
+FCollisionScene& UWorld::GetCollisionScene() const
+{
+	return Collision->GetScene();
+}
+
 bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
                                       ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
                                       const FCollisionResponseParams& ResponseParams) const

@@ -38,6 +38,8 @@ public:
 	// sweeping nothing, for a mover without such a shape or with queries off.
 	bool SweepComponent(FHitResult& OutHit, const UPrimitiveComponent& Mover, const FVector& Start, const FVector& End,
 	                    const FQuat& Rotation);
+	// For the physics step's rigid bodies.
+	FCollisionScene& GetScene() { return Scene; }
 
 private:
 	struct FPrimitiveShapes

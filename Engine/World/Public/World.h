@@ -41,6 +41,7 @@
 // Collision: the world keeps the shapes of its registered primitives in one collision scene (see FWorldCollision)
 // and answers line traces against them; actors sweep their root's shape through it (AActor::SetActorLocation).
 class APlayerController;
+class FCollisionScene;
 class FWorldCollision;
 
 class UWorld : public UObject
@@ -158,6 +159,9 @@ public:
 	bool LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
 	                                 const FCollisionObjectQueryParams& ObjectQueryParams,
 	                                 const FCollisionQueryParams& Params = FCollisionQueryParams()) const;
+
+	// The scene of the world's collision shapes, where the physics step keeps its rigid bodies.
+	FCollisionScene& GetCollisionScene() const;
 
 	// --- Listeners for collision and rendering ------------------------------------------------------------------
 	// Listener must stay alive until removed.

@@ -85,11 +85,13 @@ TEST_F(SkinnedActorTest, ThePoseHoldsWhileStoppedPausedUnseenOrRagdolled)
 		Held->Mesh->PlayAnimation(AnimFixture::Lift(), true);
 		World->Tick(Step);
 		Case.Hold(*Held->Mesh);
+		const uint32 Revision = Held->Mesh->GetPoseRevision();
 
 		World->Tick(Step);
 
 		const float Expected = Case.bHolds ? Step : 2 * Step;
 		EXPECT_FLOAT_EQ(Held->Mesh->GetPosition(), Expected);
+		EXPECT_EQ(Held->Mesh->GetPoseRevision() != Revision, !Case.bHolds) << "a new revision only for a new pose";
 		EXPECT_NEAR(Held->Mesh->GetComponentSpaceTransforms()[Pelvis].GetLocation().Z, 100.0 + 10.0 * Expected, 1e-4);
 	}
 }

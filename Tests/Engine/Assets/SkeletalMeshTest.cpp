@@ -4,6 +4,7 @@
 #include "MeshFixtures.h"
 #include "StaticMesh.h"
 #include "TestContent.h"
+#include "UObjectGlobals.h"
 
 namespace
 {
@@ -99,6 +100,40 @@ TEST_F(SkeletalMeshTest, AnimationSampledBetweenKeys)
 	}
 	FTransform Unused;
 	EXPECT_FALSE(Walk->SampleBone("root", 0.5f, FTransform::Identity, Unused));
+}
+
+// The clip matches its tracks to each skeleton it is sampled on; a skeleton rebuilt in the same place with other
+// bone names is matched afresh rather than given the old match.
+TEST(AnimSequenceTest, TracksFollowTheBoneNamesOfEachSkeletonSampled)
+{
+	FBoneTrack Lift;
+	Lift.BoneName = "spine";
+	Lift.Translation.Times = {0.f, 1.f};
+	Lift.Translation.Values = {FVector(0, 0, 10), FVector(0, 0, 30)};
+	UAnimSequence* Clip = NewObject<UAnimSequence>();
+	Clip->Build({Lift});
+	const FTransform Rest(FVector(1, 2, 3));
+	const auto MakeSkeleton = [&Rest](FName First, FName Second)
+	{
+		FReferenceSkeleton Bones;
+		Bones.AddBone(First, INDEX_NONE, Rest);
+		Bones.AddBone(Second, 0, Rest);
+		return Bones;
+	};
+	FReferenceSkeleton Skeleton = MakeSkeleton("root", "spine");
+	const FReferenceSkeleton Other = MakeSkeleton("spine", "tail");
+	TArray<FTransform> Pose;
+
+	Clip->SamplePose(0.5f, false, Skeleton, Pose);
+	EXPECT_TRUE(Pose[0].Equals(Rest, 0.0));
+	EXPECT_EQ(Pose[1].Translation, FVector(0, 0, 20));
+	Clip->SamplePose(0.5f, false, Other, Pose);
+	EXPECT_EQ(Pose[0].Translation, FVector(0, 0, 20)) << "another skeleton";
+	EXPECT_TRUE(Pose[1].Equals(Rest, 0.0));
+	Skeleton = MakeSkeleton("pelvis", "tail");
+	Clip->SamplePose(0.5f, false, Skeleton, Pose);
+	EXPECT_TRUE(Pose[0].Equals(Rest, 0.0)) << "the same place, other bones";
+	EXPECT_TRUE(Pose[1].Equals(Rest, 0.0));
 }
 
 TEST_F(SkeletalMeshTest, MeshAndClipAreDifferentTypes)

@@ -1,10 +1,13 @@
 #include "WorldRenderScene.h"
 
 #include "Actor.h"
+#include "AnimSequence.h"
 #include "InstancedStaticMeshComponent.h"
 #include "MaterialInterface.h"
 #include "ProceduralMeshComponent.h"
 #include "RenderedWorldFixture.h"
+#include "SkeletalMesh.h"
+#include "SkeletalMeshComponent.h"
 #include "StaticMesh.h"
 #include "StaticMeshActor.h"
 
@@ -88,6 +91,69 @@ TEST_F(WorldRenderSceneTest, ProceduralSectionsDrawWithTheirSectionsMaterials)
 	EXPECT_EQ(DominantChannel(DrawCentre(World, Renderer->Project(FVector(500, -150, 0)).Screen)), 'R');
 	EXPECT_EQ(DominantChannel(DrawCentre(World, Renderer->Project(FVector(500, 150, 0)).Screen)), 'G');
 	EXPECT_NE(DominantChannel(DrawCentre(World)), 'G') << "nothing between the walls";
+}
+
+// A red wall 200 cm square facing the camera 500 cm ahead, every vertex following the bone "lift" (a child of
+// the root, both at the origin in the reference pose).
+USkeletalMesh* MakeLiftedWall(UMaterialInterface* Material)
+{
+	FMeshGeometry Geometry;
+	for (const FVector& Corner : {FVector(500, -100, -100), FVector(500, 100, -100), FVector(500, 100, 100),
+	                              FVector(500, -100, 100)})
+	{
+		FMeshVertex Vertex;
+		Vertex.Position = Corner;
+		Vertex.Normal = FVector(-1, 0, 0);
+		Geometry.Vertices.Add(Vertex);
+	}
+	Geometry.Indices = {0, 2, 1, 0, 3, 2};
+	Geometry.Sections.Add(FMeshSection{0, 0, 2});
+	Geometry.MaterialSlots.Add(FMeshMaterialSlot{"Wall", Material});
+	FSkinWeight Lifted;
+	Lifted.BoneIndices[0] = 1;
+	FReferenceSkeleton Skeleton;
+	Skeleton.AddBone("root", INDEX_NONE, FTransform::Identity);
+	Skeleton.AddBone("lift", 0, FTransform::Identity);
+	USkeletalMesh* Mesh = NewObject<USkeletalMesh>();
+	Mesh->Build(std::move(Geometry), {Lifted, Lifted, Lifted, Lifted}, std::move(Skeleton));
+	return Mesh;
+}
+
+// One second raising the bone "lift" by 200 cm.
+UAnimSequence* MakeLift()
+{
+	FBoneTrack Track;
+	Track.BoneName = "lift";
+	Track.Translation.Times = {0.f, 1.f};
+	Track.Translation.Values = {FVector::ZeroVector, FVector(0, 0, 200)};
+	UAnimSequence* Sequence = NewObject<UAnimSequence>();
+	Sequence->Build({Track});
+	return Sequence;
+}
+
+TEST_F(WorldRenderSceneTest, SkinnedMeshDrawsInItsPoseAndNotWhileHidden)
+{
+	UWorld* World = Engine->LoadMap("Empty");
+	AActor* Holder = World->SpawnActor<AActor>(StaticClass<AActor>());
+	USkeletalMeshComponent* Body = NewObject<USkeletalMeshComponent>(Holder);
+	Holder->SetRootComponent(Body);
+	Body->SetSkeletalMesh(MakeLiftedWall(LoadObject<UMaterialInterface>(nullptr, "/Game/Scene/M_Red")));
+	Body->RegisterComponent();
+	const FVector2D Lifted = Renderer->Project(FVector(500, 0, 200)).Screen;
+
+	EXPECT_EQ(DominantChannel(DrawCentre(World)), 'R') << "the bind pose, in the mesh's material";
+	EXPECT_NE(DominantChannel(DrawCentre(World, Lifted)), 'R');
+
+	Body->PlayAnimation(MakeLift(), false);
+	World->Tick(1.f);
+	EXPECT_NE(DominantChannel(DrawCentre(World)), 'R') << "the pose lifted the wall";
+	EXPECT_EQ(DominantChannel(DrawCentre(World, Lifted)), 'R');
+
+	Body->SetHiddenInGame(true);
+	EXPECT_NE(DominantChannel(DrawCentre(World, Lifted)), 'R') << "hidden";
+	Body->SetHiddenInGame(false);
+	Holder->SetActorLocation(FVector(0, 0, -200));
+	EXPECT_EQ(DominantChannel(DrawCentre(World)), 'R') << "shown again, in its pose where its actor moved";
 }
 
 TEST_F(WorldRenderSceneTest, MaterialsBecomeRenderMaterialsByTheirParametersAndFamily)
