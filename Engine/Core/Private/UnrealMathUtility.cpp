@@ -1,5 +1,6 @@
 #include "UnrealMathUtility.h"
 
+#include "Rotator.h"
 #include "Vector.h"
 #include "Vector2D.h"
 
@@ -105,6 +106,16 @@ FVector FMath::VInterpTo(const FVector& Current, const FVector& Target, float De
 		return Target;
 	}
 	return Current + Distance * Clamp(Speed * DeltaTime, 0.0f, 1.0f);
+}
+
+FRotator FMath::RInterpTo(const FRotator& Current, const FRotator& Target, float DeltaTime, float Speed)
+{
+	const FRotator Distance = (Target - Current).GetNormalized();
+	if (Square(Distance.Pitch) + Square(Distance.Yaw) + Square(Distance.Roll) < SMALL_NUMBER)
+	{
+		return Target.GetNormalized();
+	}
+	return (Current + Distance * Clamp(Speed * DeltaTime, 0.0f, 1.0f)).GetNormalized();
 }
 
 float FMath::FRand()

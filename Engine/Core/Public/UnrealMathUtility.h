@@ -8,6 +8,7 @@
 
 struct FVector;
 struct FVector2D;
+struct FRotator;
 
 inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr double DOUBLE_PI = 3.14159265358979323846;
@@ -158,6 +159,8 @@ struct FMath
 	static float FInterpTo(float Current, float Target, float DeltaTime, float Speed);
 	// The same on vectors, with the squared distance as the test.
 	static FVector VInterpTo(const FVector& Current, const FVector& Target, float DeltaTime, float Speed);
+	// The same on rotators, each axis turning the shorter way round; the result is normalised.
+	static FRotator RInterpTo(const FRotator& Current, const FRotator& Target, float DeltaTime, float Speed);
 
 	// A uniform draw in [0, 1] from the C library's rand(): (rand() & 0xFFFFFF) / 16777215 in single precision.
 	static float FRand();
