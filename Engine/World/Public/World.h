@@ -4,6 +4,7 @@
 #include "ActorSpawnParameters.h"
 #include "CoreMinimal.h"
 #include "Function.h"
+#include "CollisionShape.h"
 #include "GameInstance.h"
 #include "HitResult.h"
 #include "Object.h"
@@ -158,6 +159,12 @@ public:
 	bool LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
 	                                 const FCollisionObjectQueryParams& ObjectQueryParams,
 	                                 const FCollisionQueryParams& Params = FCollisionQueryParams()) const;
+	// The first blocking hit of Shape, turned by Rotation, moved from Start to End on a trace channel; the hit's
+	// Location is the shape's centre where it stops.
+	bool SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rotation,
+	                          ECollisionChannel TraceChannel, const FCollisionShape& Shape,
+	                          const FCollisionQueryParams& Params = FCollisionQueryParams(),
+	                          const FCollisionResponseParams& ResponseParams = FCollisionResponseParams()) const;
 
 	// --- Listeners for collision and rendering ------------------------------------------------------------------
 	// Listener must stay alive until removed.
