@@ -10,6 +10,11 @@ DEFINE_LOG_CATEGORY_STATIC(LogEnhancedInput)
 
 namespace
 {
+// Mouse sensitivity: look units per pixel of mouse movement (a degree of turn per unit through
+// AddControllerYaw/PitchInput), so that a hand's sweep of the mouse turns the view about as far as the arrows do
+// in a second.
+constexpr double MouseSensitivity = 0.2;
+
 // Keys whose value is a movement of this frame rather than a state.
 bool IsDeltaAxis(const FKey& Key)
 {

@@ -19,8 +19,8 @@ class UInputMappingContext;
 //
 // Keys: InputKey takes every event that reaches the game. A key's raw value is (1, 0, 0) while it is held (also
 // in the frame it went down, when it is released within that frame), a stick's (x, y, 0) as last reported (up is
-// +Y), the mouse's (dx, dy, 0) summed over the frame and scaled by MouseSensitivity, the wheel's (steps, 0, 0)
-// summed over the frame. Mouse and wheel values last one frame.
+// +Y), the mouse's (dx, dy, 0) in pixels summed over the frame and scaled by the mouse sensitivity, the wheel's
+// (steps, 0, 0) summed over the frame. Mouse and wheel values last one frame.
 //
 // Actions: every active context receives every key, and nothing is consumed across contexts or mappings. An
 // action's value is the sum, over every mapping of it in every active context, of the key's raw value passed
@@ -29,9 +29,6 @@ class UInputMappingContext;
 class FEnhancedPlayerInput
 {
 public:
-	// Look units per pixel of mouse movement (through AddControllerYaw/PitchInput, degrees of turn).
-	static constexpr double MouseSensitivity = 0.2;
-
 	// --- Mapping contexts ---
 	// Makes Context active. Contexts are kept by priority, highest first, ties in the order they were added; adding
 	// one that is active already only changes its priority. A null context is ignored with a warning.
