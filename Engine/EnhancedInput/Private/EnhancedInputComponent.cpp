@@ -4,8 +4,9 @@
 
 YORL_CLASS(UEnhancedInputComponent, UInputComponent, "/Script/EnhancedInput", "EnhancedInputComponent");
 
-FEnhancedInputActionEventBinding& UEnhancedInputComponent::AddActionBinding(
-    const UInputAction* Action, ETriggerEvent TriggerEvent, TDelegate<void(const FInputActionValue&)> Delegate)
+FEnhancedInputActionEventBinding&
+UEnhancedInputComponent::AddActionBinding(const UInputAction* Action, ETriggerEvent TriggerEvent,
+                                          TDelegate<void(const FInputActionValue&)> Delegate)
 {
 	return ActionBindings[ActionBindings.Add({Action, TriggerEvent, std::move(Delegate)})];
 }

@@ -2,5 +2,4 @@
 
 #include "ObjectMacros.h"
 
-YORL_CLASS(UEnhancedInputLocalPlayerSubsystem, UObject, "/Script/EnhancedInput",
-           "EnhancedInputLocalPlayerSubsystem");
+YORL_CLASS(UEnhancedInputLocalPlayerSubsystem, UObject, "/Script/EnhancedInput", "EnhancedInputLocalPlayerSubsystem");

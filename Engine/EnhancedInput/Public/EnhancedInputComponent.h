@@ -26,19 +26,18 @@ class UEnhancedInputComponent : public UInputComponent
 {
 public:
 	template <typename UserClass, typename MethodClass>
-	requires std::derived_from<UserClass, MethodClass>
-	FEnhancedInputActionEventBinding& BindAction(const UInputAction* Action, ETriggerEvent TriggerEvent,
-	                                             UserClass* Object,
-	                                             void (MethodClass::*Handler)(const FInputActionValue&))
+	requires std::derived_from<UserClass, MethodClass> FEnhancedInputActionEventBinding&
+	BindAction(const UInputAction* Action, ETriggerEvent TriggerEvent, UserClass* Object,
+	           void (MethodClass::*Handler)(const FInputActionValue&))
 	{
 		return AddActionBinding(Action, TriggerEvent,
 		                        TDelegate<void(const FInputActionValue&)>::CreateUObject(Object, Handler));
 	}
 	// A handler that does not need the value.
 	template <typename UserClass, typename MethodClass>
-	requires std::derived_from<UserClass, MethodClass>
-	FEnhancedInputActionEventBinding& BindAction(const UInputAction* Action, ETriggerEvent TriggerEvent,
-	                                             UserClass* Object, void (MethodClass::*Handler)())
+	requires std::derived_from<UserClass, MethodClass> FEnhancedInputActionEventBinding&
+	BindAction(const UInputAction* Action, ETriggerEvent TriggerEvent, UserClass* Object,
+	           void (MethodClass::*Handler)())
 	{
 		return AddActionBinding(Action, TriggerEvent,
 		                        TDelegate<void(const FInputActionValue&)>::CreateWeakLambda(

@@ -17,10 +17,7 @@ public:
 	{
 		PlayerInput.AddMappingContext(Context, Priority, Options);
 	}
-	bool HasMappingContext(const UInputMappingContext* Context) const
-	{
-		return PlayerInput.HasMappingContext(Context);
-	}
+	bool HasMappingContext(const UInputMappingContext* Context) const { return PlayerInput.HasMappingContext(Context); }
 
 	FEnhancedPlayerInput& GetPlayerInput() { return PlayerInput; }
 

@@ -25,8 +25,8 @@ class UInputComponent : public UObject
 public:
 	// Object's Method, called for KeyEvent of Key (IE_Pressed: the key goes down; IE_Released: it comes up).
 	template <typename UserClass, typename MethodClass>
-	requires std::derived_from<UserClass, MethodClass>
-	FInputKeyBinding& BindKey(const FKey& Key, EInputEvent KeyEvent, UserClass* Object, void (MethodClass::*Method)())
+	requires std::derived_from<UserClass, MethodClass> FInputKeyBinding&
+	BindKey(const FKey& Key, EInputEvent KeyEvent, UserClass* Object, void (MethodClass::*Method)())
 	{
 		return AddKeyBinding(Key, KeyEvent, TDelegate<void()>::CreateUObject(Object, Method));
 	}

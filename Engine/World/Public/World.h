@@ -2,9 +2,9 @@
 
 #include "Actor.h"
 #include "ActorSpawnParameters.h"
+#include "CollisionShape.h"
 #include "CoreMinimal.h"
 #include "Function.h"
-#include "CollisionShape.h"
 #include "GameInstance.h"
 #include "HitResult.h"
 #include "Object.h"

@@ -99,8 +99,8 @@ TEST(FMathTest, FInterpToSnapsWhenCloseAndOtherwiseMovesAClampedFraction)
 	EXPECT_EQ(FMath::VInterpTo(FVector(1, 1, 1), FVector(1, 1, 1.00005), 0.1f, 0.f), FVector(1, 1, 1.00005));
 	EXPECT_EQ(FMath::VInterpTo(FVector(1, 1, 1), FVector(9, 9, 9), 0.1f, 0.f), FVector(1, 1, 1));
 	// Rotators turn the shorter way round: from yaw 170 to -170 through 180.
-	EXPECT_TRUE(FMath::RInterpTo(FRotator(0, 170, 0), FRotator(-20, -170, 0), 0.1f, 5.f)
-	                .Equals(FRotator(-10, 180, 0), 1e-4));
+	EXPECT_TRUE(
+	    FMath::RInterpTo(FRotator(0, 170, 0), FRotator(-20, -170, 0), 0.1f, 5.f).Equals(FRotator(-10, 180, 0), 1e-4));
 	EXPECT_TRUE(FMath::RInterpTo(FRotator(0, 10, 0), FRotator(0, 370.00005, 0), 0.1f, 0.f)
 	                .Equals(FRotator(0, 10.00005, 0), 1e-9))
 	    << "close enough: the target";

@@ -183,9 +183,8 @@ TEST_F(PlayerInputTest, EachPossessionSetsThePawnUpWithAFreshEnhancedComponent)
 	EXPECT_EQ(Pawn->Components, TArray<UInputComponent*>{First});
 
 	Player->Possess(Other);
-	EXPECT_EQ(Frame(),
-	          (TArray<FString>{Pawn->GetName() + " UnPossessed", Other->GetName() + " PossessedBy",
-	                           Other->GetName() + " Setup"}));
+	EXPECT_EQ(Frame(), (TArray<FString>{Pawn->GetName() + " UnPossessed", Other->GetName() + " PossessedBy",
+	                                    Other->GetName() + " Setup"}));
 	EXPECT_FALSE(IsValid(First)) << "the component goes with the possession";
 	EXPECT_EQ(Pawn->InputComponent, nullptr);
 

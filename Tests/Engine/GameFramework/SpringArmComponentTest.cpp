@@ -1,10 +1,10 @@
+#include "SpringArmComponent.h"
 #include "BoxComponent.h"
 #include "CameraComponent.h"
 #include "Pawn.h"
 #include "PlayerCameraManager.h"
 #include "PlayerController.h"
 #include "SceneComponent.h"
-#include "SpringArmComponent.h"
 #include "TestProject.h"
 #include "World.h"
 
