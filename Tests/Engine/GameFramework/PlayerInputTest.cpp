@@ -61,7 +61,7 @@ public:
 
 private:
 	void OnK() { Events().Add("pawn K"); }
-	void OnFire(const FInputActionValue&) { Events().Add("pawn Fire"); }
+	void OnFire(const FInputActionValue&) { Events().Add(GetName() + " Fire"); }
 
 	UInputAction* Fire = nullptr;
 	UInputMappingContext* Context = nullptr;
@@ -143,7 +143,7 @@ TEST_F(PlayerInputTest, GameInputReachesThePawnWhileEnabledAndTheControllerUnles
 		TArray<FString> Expected;
 	};
 	const FCase Cases[] = {
-	    {"game only", false, false, {"pawn K", "controller K", "pawn Fire"}},
+	    {"game only", false, false, {"pawn K", "controller K", Pawn->GetName() + " Fire"}},
 	    {"pawn input disabled", false, true, {"controller K"}},
 	    {"UI only", true, false, {}},
 	};
@@ -187,6 +187,9 @@ TEST_F(PlayerInputTest, EachPossessionSetsThePawnUpWithAFreshEnhancedComponent)
 	                                    Other->GetName() + " Setup"}));
 	EXPECT_FALSE(IsValid(First)) << "the component goes with the possession";
 	EXPECT_EQ(Pawn->InputComponent, nullptr);
+	EXPECT_EQ(Frame({{EKeys::F, IE_Pressed}}), TArray<FString>{Other->GetName() + " Fire"})
+	    << "the first pawn's context is still active, but its component is out of the routing";
+	Frame({{EKeys::F, IE_Released}});
 
 	Player->Possess(Pawn);
 	Frame();
