@@ -113,7 +113,7 @@ FRotator FMath::RInterpTo(const FRotator& Current, const FRotator& Target, float
 	const FRotator Distance = (Target - Current).GetNormalized();
 	if (Square(Distance.Pitch) + Square(Distance.Yaw) + Square(Distance.Roll) < SMALL_NUMBER)
 	{
-		return Target;
+		return Target.GetNormalized();
 	}
 	return (Current + Distance * Clamp(Speed * DeltaTime, 0.0f, 1.0f)).GetNormalized();
 }

@@ -1,6 +1,24 @@
 #include "Pawn.h"
 
+#include "InputComponent.h"
+#include "PlayerController.h"
+
 YORL_CLASS(APawn, AActor, "/Script/Engine", "Pawn");
+
+namespace
+{
+void AddControlRotationInput(AController* Controller, const FRotator& Delta)
+{
+	if (APlayerController* Player = Cast<APlayerController>(Controller))
+	{
+		Player->AddRotationInput(Delta);
+	}
+	else if (Controller)
+	{
+		Controller->SetControlRotation(Controller->GetControlRotation() + Delta);
+	}
+}
+} // namespace
 
 void APawn::PossessedBy(AController* NewController)
 {
@@ -10,6 +28,21 @@ void APawn::PossessedBy(AController* NewController)
 void APawn::UnPossessed()
 {
 	Controller.Reset();
+	if (InputComponent)
+	{
+		InputComponent->MarkAsGarbage();
+		InputComponent = nullptr;
+	}
+}
+
+void APawn::DisableInput(APlayerController*)
+{
+	bInputEnabled = false;
+}
+
+void APawn::EnableInput(APlayerController*)
+{
+	bInputEnabled = true;
 }
 
 void APawn::AddMovementInput(const FVector& Direction, float Scale)
@@ -26,22 +59,12 @@ FVector APawn::ConsumeMovementInputVector()
 
 void APawn::AddControllerYawInput(float Value)
 {
-	if (AController* Owner = GetController())
-	{
-		FRotator Rotation = Owner->GetControlRotation();
-		Rotation.Yaw += Value;
-		Owner->SetControlRotation(Rotation);
-	}
+	AddControlRotationInput(GetController(), FRotator(0.0, Value, 0.0));
 }
 
 void APawn::AddControllerPitchInput(float Value)
 {
-	if (AController* Owner = GetController())
-	{
-		FRotator Rotation = Owner->GetControlRotation();
-		Rotation.Pitch -= Value;
-		Owner->SetControlRotation(Rotation);
-	}
+	AddControlRotationInput(GetController(), FRotator(-Value, 0.0, 0.0));
 }
 
 FRotator APawn::GetControlRotation() const

@@ -228,10 +228,20 @@ void USceneComponent::UpdateComponentToWorld()
 	}
 	ComponentToWorld = World;
 	OnTransformChanged();
+	UpdateChildTransforms();
+}
+
+void USceneComponent::UpdateChildTransforms()
+{
 	for (USceneComponent* Child : AttachChildren)
 	{
 		Child->UpdateComponentToWorld();
 	}
+}
+
+FTransform USceneComponent::GetSocketTransform(FName) const
+{
+	return ComponentToWorld;
 }
 
 void USceneComponent::SetRelativeFromWorld(const FTransform& World)
@@ -245,7 +255,7 @@ void USceneComponent::SetRelativeFromWorld(const FTransform& World)
 
 FTransform USceneComponent::ParentTransform() const
 {
-	return AttachParent ? AttachParent->GetComponentTransform() : FTransform::Identity;
+	return AttachParent ? AttachParent->GetSocketTransform(AttachSocketName) : FTransform::Identity;
 }
 
 bool USceneComponent::IsAttachedTo(const USceneComponent* Other) const

@@ -185,6 +185,14 @@ bool UWorld::LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Star
 	return Collision->LineTraceSingleByObjectType(OutHit, Start, End, ObjectQueryParams, Params);
 }
 
+bool UWorld::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rotation,
+                                  ECollisionChannel TraceChannel, const FCollisionShape& Shape,
+                                  const FCollisionQueryParams& Params,
+                                  const FCollisionResponseParams& ResponseParams) const
+{
+	return Collision->SweepSingleByChannel(OutHit, Start, End, Rotation, TraceChannel, Shape, Params, ResponseParams);
+}
+
 bool UWorld::CanSpawn(UClass* Class, const FTransform&)
 {
 	if (bFailNextSpawn)

@@ -153,6 +153,18 @@ bool FWorldCollision::LineTraceSingleByObjectType(FHitResult& OutHit, const FVec
 	return OutHit.bBlockingHit;
 }
 
+bool FWorldCollision::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
+                                           const FQuat& Rotation, ECollisionChannel Channel,
+                                           const FCollisionShape& Shape, const FCollisionQueryParams& Params,
+                                           const FCollisionResponseParams& ResponseParams)
+{
+	RebuildPending();
+	FCollisionHit Hit;
+	Scene.SweepSingleByChannel(Hit, Start, End, Rotation, Channel, Shape, Params.ToQueryOptions(), ResponseParams);
+	FillHit(OutHit, Hit);
+	return OutHit.bBlockingHit;
+}
+
 bool FWorldCollision::SweepComponent(FHitResult& OutHit, const UPrimitiveComponent& Mover, const FVector& Start,
                                      const FVector& End, const FQuat& Rotation)
 {

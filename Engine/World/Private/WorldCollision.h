@@ -33,6 +33,9 @@ public:
 	bool LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
 	                                 const FCollisionObjectQueryParams& ObjectTypes,
 	                                 const FCollisionQueryParams& Params);
+	bool SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rotation,
+	                          ECollisionChannel Channel, const FCollisionShape& Shape,
+	                          const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams);
 	// Sweeps Mover's own shape (a box or capsule component) turned by Rotation from Start to End, as its profile
 	// blocks, passing through its actor, the components attached below it and those it ignores when moving. False,
 	// sweeping nothing, for a mover without such a shape or with queries off.

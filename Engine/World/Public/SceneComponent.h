@@ -25,6 +25,9 @@ public:
 	USceneComponent* GetAttachParent() const { return AttachParent; }
 	FName GetAttachSocketName() const { return AttachSocketName; }
 	const TArray<USceneComponent*>& GetAttachChildren() const { return AttachChildren; }
+	// Where a child attached at SocketName sits in the world. A plain component has no sockets: every name gives
+	// its own transform.
+	virtual FTransform GetSocketTransform(FName SocketName) const;
 
 	// --- Transform ----------------------------------------------------------------------------------------------
 	FVector GetRelativeLocation() const { return RelativeLocation; }
@@ -79,6 +82,8 @@ protected:
 	virtual void OnTransformChanged() {}
 	// Called after a hidden flag of the component or its actor changed.
 	virtual void OnVisibilityChanged() {}
+	// Recomputes the world transforms of the children (after a socket moved).
+	void UpdateChildTransforms();
 
 private:
 	friend class AActor;

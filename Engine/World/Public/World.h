@@ -2,6 +2,7 @@
 
 #include "Actor.h"
 #include "ActorSpawnParameters.h"
+#include "CollisionShape.h"
 #include "CoreMinimal.h"
 #include "Function.h"
 #include "GameInstance.h"
@@ -159,6 +160,12 @@ public:
 	bool LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
 	                                 const FCollisionObjectQueryParams& ObjectQueryParams,
 	                                 const FCollisionQueryParams& Params = FCollisionQueryParams()) const;
+	// The first blocking hit of Shape, turned by Rotation, moved from Start to End on a trace channel; the hit's
+	// Location is the shape's centre where it stops.
+	bool SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rotation,
+	                          ECollisionChannel TraceChannel, const FCollisionShape& Shape,
+	                          const FCollisionQueryParams& Params = FCollisionQueryParams(),
+	                          const FCollisionResponseParams& ResponseParams = FCollisionResponseParams()) const;
 
 	// The scene of the world's collision shapes, where the physics step keeps its rigid bodies.
 	FCollisionScene& GetCollisionScene() const;

@@ -1,0 +1,5 @@
+#include "EnhancedInputLocalPlayerSubsystem.h"
+
+#include "ObjectMacros.h"
+
+YORL_CLASS(UEnhancedInputLocalPlayerSubsystem, UObject, "/Script/EnhancedInput", "EnhancedInputLocalPlayerSubsystem");

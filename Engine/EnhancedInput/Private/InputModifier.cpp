@@ -1,0 +1,5 @@
+#include "InputModifier.h"
+
+#include "ObjectMacros.h"
+
+YORL_CLASS(UInputModifier, UObject, "/Script/EnhancedInput", "InputModifier");

@@ -1,0 +1,9 @@
+#include "InputModeGameOnly.h"
+
+#include "SlateApplication.h"
+
+void FInputModeGameOnly::ApplyInputMode(FSlateApplication& SlateApp) const
+{
+	SlateApp.SetInputMode(EInputMode::GameOnly);
+	SlateApp.SetAllUserFocusToGameViewport();
+}
