@@ -1,10 +1,15 @@
 // Opening the shipped levels: loading a level file and the world director's setup, which builds the city (lot
 // buildings, terrain, props and woods, signals), for each level of the travel table, with the city's cell count
-// beside its time; and, in the built start city, the cost of a downward line trace and of a swept character move.
-// Goals: the start city builds in under 1 s; a trace costs under 5 microseconds.
+// beside its time; and, in the built start city, the cost of a downward line trace, of a swept character move and
+// of one frame of a walking character's movement (a few sweeps).
+// Goals: the start city builds in under 1 s; a trace costs under 5 microseconds; a frame of movement well under
+// 0.5 ms.
 
 #include "ActorIterator.h"
 #include "CapsuleComponent.h"
+#include "Character.h"
+#include "CharacterMovementComponent.h"
+#include "Controller.h"
 #include "City/YorlCity.h"
 #include "Game/YorlGame.h"
 #include "GameInstance.h"
@@ -19,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -99,6 +105,16 @@ FVector StartPoint()
 	return Start ? Start->GetActorLocation() : FVector::ZeroVector;
 }
 
+// Where a character's capsule (half height 96 cm) stands on the ground at the start.
+FVector StandingPlaceAtStart()
+{
+	const FVector Start = StartPoint();
+	FHitResult Ground;
+	StartCity().LineTraceSingleByChannel(Ground, Start + FVector(0, 0, 3000), Start - FVector(0, 0, 3000),
+	                                     ECC_WorldStatic, FCollisionQueryParams("YorlBench"));
+	return (Ground.bBlockingHit ? Ground.Location : Start) + FVector(0, 0, 97);
+}
+
 void TraceDownInBuiltCity(benchmark::State& State)
 {
 	const FVector Start = StartPoint();
@@ -118,24 +134,62 @@ void TraceDownInBuiltCity(benchmark::State& State)
 
 void SweptCharacterMoveInBuiltCity(benchmark::State& State)
 {
-	AActor* Walker = StartCity().SpawnActor<AActor>(nullptr, StartPoint() + FVector(0, 0, 100));
+	AActor* Walker = StartCity().SpawnActor<AActor>();
 	UCapsuleComponent* Capsule = NewObject<UCapsuleComponent>(Walker);
 	Capsule->InitCapsuleSize(38.f, 96.f);
 	Capsule->SetCollisionProfileName("Pawn");
 	Walker->SetRootComponent(Capsule);
 	Capsule->RegisterComponent();
-	const FVector Home = Walker->GetActorLocation();
+	const FVector Home = StandingPlaceAtStart();
+	Walker->SetActorLocation(Home);
 	for (auto _ : State)
 	{
 		FHitResult Hit;
 		Walker->SetActorLocation(Home + FVector(10, 0, 0), true, &Hit);
 		Walker->SetActorLocation(Home);
 	}
+	Walker->Destroy();
+}
+
+// The player's character walking from the start along a slowly turning heading, one frame of movement at 60 frames
+// a second per iteration, back at the start every ten seconds of walking.
+void CharacterMovementFrameInBuiltCity(benchmark::State& State)
+{
+	ACharacter* Walker = StartCity().SpawnActor<ACharacter>(StandingPlaceAtStart());
+	Walker->GetCapsuleComponent()->SetCapsuleSize(38.f, 96.f);
+	AController* Controller = StartCity().SpawnActor<AController>();
+	Controller->Possess(Walker);
+	UCharacterMovementComponent& Movement = *Walker->GetCharacterMovement();
+	Movement.MaxWalkSpeed = 420.f;
+	Movement.MaxAcceleration = 2600.f;
+	Movement.bOrientRotationToMovement = true;
+	Movement.RotationRate = FRotator(0, 720, 0);
+	const FVector Home = Walker->GetActorLocation();
+	constexpr float FrameSeconds = 1.f / 60.f;
+	int64 Frame = 0;
+	int64 GroundFrames = 0;
+	for (auto _ : State)
+	{
+		if (Frame % 600 == 0)
+		{
+			Walker->SetActorLocation(Home);
+			Movement.StopMovementImmediately();
+		}
+		const double Heading = FMath::DegreesToRadians(double(Frame % 3600) * 0.2);
+		Walker->AddMovementInput(FVector(std::cos(Heading), std::sin(Heading), 0.0));
+		Movement.TickComponent(FrameSeconds, LEVELTICK_All, nullptr);
+		GroundFrames += Movement.IsMovingOnGround();
+		++Frame;
+	}
+	State.counters["on ground"] = static_cast<double>(GroundFrames) / static_cast<double>(State.iterations());
+	Controller->Destroy();
+	Walker->Destroy();
 }
 } // namespace
 
 BENCHMARK(TraceDownInBuiltCity)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SweptCharacterMoveInBuiltCity)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CharacterMovementFrameInBuiltCity)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

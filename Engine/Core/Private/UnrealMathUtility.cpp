@@ -115,7 +115,7 @@ FRotator FMath::RInterpTo(const FRotator& Current, const FRotator& Target, float
 	{
 		return Target;
 	}
-	return Current + Distance * Clamp(Speed * DeltaTime, 0.0f, 1.0f);
+	return (Current + Distance * Clamp(Speed * DeltaTime, 0.0f, 1.0f)).GetNormalized();
 }
 
 float FMath::FRand()

@@ -160,7 +160,7 @@ struct FMath
 	// The same on vectors, with the squared distance as the test.
 	static FVector VInterpTo(const FVector& Current, const FVector& Target, float DeltaTime, float Speed);
 	// The same on rotators, every axis taking the shorter way round: the difference is normalised first, and its
-	// squared size is the test.
+	// squared size is the test. The result has every axis in (-180, 180].
 	static FRotator RInterpTo(const FRotator& Current, const FRotator& Target, float DeltaTime, float Speed);
 
 	// A uniform draw in [0, 1] from the C library's rand(): (rand() & 0xFFFFFF) / 16777215 in single precision.

@@ -17,3 +17,10 @@ ACharacter::ACharacter()
 	Mesh = CreateDefaultSubobject<USkeletalMeshComponent>("CharacterMesh");
 	Mesh->SetupAttachment(CapsuleComponent);
 }
+
+void ACharacter::Jump()
+{
+	bPressedJump = true;
+}
+
+void ACharacter::StopJumping() {}

@@ -141,7 +141,8 @@ void FGameFrame::ReadLights(UWorld& World)
 			{
 				Renderer.SetSkyLight({Sky->GetLightColor(), Sky->Intensity});
 			}
-			else if (const UPointLightComponent* Point = Cast<UPointLightComponent>(Component))
+			else if (const UPointLightComponent* Point = Cast<UPointLightComponent>(Component);
+			         Point && Point->IsRegistered() && Point->IsVisible() && !Point->bHiddenInGame && !Actor->IsHidden())
 			{
 				PointLights.Add({Point->GetComponentLocation(), Point->GetLightColor(), Point->Intensity,
 				                 Point->AttenuationRadius});

@@ -137,6 +137,11 @@ public:
 	// (or a profile reload) awaits its reply, the sync waits and goes out, built from the state then, as soon as
 	// the last of them is answered, so that it cannot undo what they did.
 	void SyncProfile();
+	// A reward the world claims from the backend (a doll, a stunt, a rampage), as a POST transaction of the game
+	// state: syncs wait until it is answered, and a successful reply's cash is taken as the game state's own
+	// transactions take it. OnReply then runs with the reply, while the game state lives.
+	void ClaimReward(const FString& Path, TSharedPtr<FJsonObject> Body,
+	                 TFunction<void(bool bOk, int32 Status, TSharedPtr<FJsonObject> Reply)> OnReply);
 
 	// --- Economy ---
 

@@ -117,6 +117,20 @@ void UYorlGame::Transact(const FString& Method, const FString& Path, TSharedPtr<
 	     });
 }
 
+void UYorlGame::ClaimReward(const FString& Path, TSharedPtr<FJsonObject> Body,
+                            TFunction<void(bool bOk, int32 Status, TSharedPtr<FJsonObject> Reply)> OnReply)
+{
+	Transact("POST", Path, std::move(Body),
+	         [this, OnReply = std::move(OnReply)](bool bOk, int32 Status, TSharedPtr<FJsonObject> Reply)
+	         {
+		         if (bOk && Reply)
+		         {
+			         TakeBackendCash(*Reply);
+		         }
+		         OnReply(bOk, Status, Reply);
+	         });
+}
+
 void UYorlGame::TakeBackendCash(const FJsonObject& Reply)
 {
 	int64 BackendCash = 0;

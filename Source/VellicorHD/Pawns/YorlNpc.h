@@ -65,4 +65,13 @@ public:
 	float GroundZ = 0.f;
 	// Seconds since the last ground probe; 99 forces one on the next tick.
 	float ProbeTimer = 99.f;
+
+private:
+	// Civilians and puppets without a role chatter and shout.
+	bool IsBystander() const;
+	bool IsBeast() const;
+	// Traces for the ground under Where every few tenths of a second; keeps GroundZ when nothing is hit.
+	void ProbeGround(const FVector& Where, float DeltaSeconds);
+	// Turns toward the player while in a state, else toward its target when it walks fast enough.
+	void Face(const FVector& Where, const FVector& ToTarget, float MeasuredSpeed, float DeltaSeconds);
 };

@@ -13,6 +13,7 @@
 #include "DirectionalLightComponent.h"
 #include "Engine.h"
 #include "Game/YorlAssets.h"
+#include "Game/YorlContentPaths.h"
 #include "Game/YorlAudio.h"
 #include "Game/YorlGame.h"
 #include "HitResult.h"
@@ -68,12 +69,10 @@ constexpr float BaseHeightTraceTop = 2000.f;
 
 void PreloadLook(const FString& Look)
 {
-	const FString Folder = FString::Printf("/Game/Characters/People/%s/SkeletalMeshes/", Look);
-	YorlAssets::Load<USkeletalMesh>(Folder + Look + "." + Look);
+	YorlAssets::Load<USkeletalMesh>(YorlContentPaths::LookMesh(Look));
 	for (const char* Animation : PreloadedAnimations)
 	{
-		const FString Name = Look + Animation;
-		YorlAssets::Load<UAnimSequence>(Folder + Name + "." + Name);
+		YorlAssets::Load<UAnimSequence>(YorlContentPaths::LookAnimation(Look, Animation));
 	}
 }
 
@@ -245,7 +244,7 @@ void YorlLevelSetup::Preload()
 	}
 	for (const char* Model : PreloadedCars)
 	{
-		YorlAssets::Load<UStaticMesh>(FString::Printf("/Game/Vehicles/%s/StaticMeshes/%s.%s", Model, Model, Model));
+		YorlAssets::Load<UStaticMesh>(YorlContentPaths::VehicleModel(Model));
 	}
 }
 

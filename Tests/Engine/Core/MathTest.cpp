@@ -98,6 +98,10 @@ TEST(FMathTest, FInterpToSnapsWhenCloseAndOtherwiseMovesAClampedFraction)
 	EXPECT_EQ(FMath::VInterpTo(FVector(0, 0, 0), FVector(10, 0, 20), 0.1f, 5.f), FVector(5, 0, 10));
 	EXPECT_EQ(FMath::VInterpTo(FVector(1, 1, 1), FVector(1, 1, 1.00005), 0.1f, 0.f), FVector(1, 1, 1.00005));
 	EXPECT_EQ(FMath::VInterpTo(FVector(1, 1, 1), FVector(9, 9, 9), 0.1f, 0.f), FVector(1, 1, 1));
+	// Rotators take the shorter way round: from 170 to -170 through 180.
+	EXPECT_TRUE(FMath::RInterpTo(FRotator(0, 170, 0), FRotator(0, -170, 0), 0.1f, 5.f).Equals(FRotator(0, 180, 0)));
+	EXPECT_TRUE(FMath::RInterpTo(FRotator(10, 0, 0), FRotator(30, 40, 0), 0.25f, 2.f).Equals(FRotator(20, 20, 0)));
+	EXPECT_EQ(FMath::RInterpTo(FRotator(0, 1, 0), FRotator(0, 1.00005, 0), 0.1f, 0.f), FRotator(0, 1.00005, 0));
 }
 
 TEST(FMathTest, RInterpToTakesTheShorterWayRoundOnEveryAxis)

@@ -10,7 +10,14 @@
 #include "HUD.h"
 #include "ObjectMacros.h"
 #include "PlatformTime.h"
+#include "AssetLoader.h"
 #include "PngFile.h"
+#include "PointLightComponent.h"
+#include "StaticMesh.h"
+#include "StaticMeshActor.h"
+#include "StaticMeshComponent.h"
+#include "UObjectGlobals.h"
+#include "World.h"
 #include "Ticker.h"
 
 #include <filesystem>
@@ -134,5 +141,56 @@ TEST_F(EngineLoopFrameTest, HUDIsDrawnOverTheSceneInEveryFrameAndCaptured)
 	EXPECT_EQ(At(5, 15)[1], 255) << "the HUD's tile";
 	EXPECT_EQ(At(5, 15)[0], 0);
 	EXPECT_NE(At(35, 15)[0], 0) << "the sky beside it";
+}
+} // namespace
+
+namespace
+{
+// How much redder than green the middle of a screenshot is.
+int32 RedAtCentre(const FString& Path)
+{
+	FImageRgba8 Image;
+	EXPECT_TRUE(FPngFile::Read(Path, Image));
+	const uint8* Centre = Image.Pixels.GetData() + ((Image.Size.Y / 2) * Image.Size.X + Image.Size.X / 2) * 4;
+	return Centre[0] - Centre[1];
+}
+
+TEST_F(EngineLoopFrameTest, APointLightOfAHiddenActorLightsNothing)
+{
+	const FString Lit = Folder / "lit.png";
+	const FString Hidden = Folder / "hidden.png";
+	AActor* Lamp = nullptr;
+	Run(5,
+	    [&](int32 Frame)
+	    {
+		    UWorld* World = GEngine->GetCurrentPlayWorld();
+		    if (Frame == 1)
+		    {
+			    AStaticMeshActor* Floor = World->SpawnActor<AStaticMeshActor>();
+			    Floor->GetStaticMeshComponent()->SetStaticMesh(
+			        LoadObject<UStaticMesh>(nullptr, "/Engine/BasicShapes/Plane.Plane"));
+			    Floor->SetActorScale3D(FVector(50.0, 50.0, 1.0));
+			    Lamp = World->SpawnActor<AActor>(FVector(0.0, 0.0, 100.0));
+			    UPointLightComponent* Light = NewObject<UPointLightComponent>(Lamp);
+			    Lamp->SetRootComponent(Light);
+			    Light->SetLightColor(FLinearColor(1.f, 0.f, 0.f, 1.f), false);
+			    Light->SetIntensity(200000.f);
+			    Light->SetAttenuationRadius(1000.f);
+			    Light->RegisterComponent();
+			    GEngine->Exec(World, "camera 0 0 800 -90 0");
+		    }
+		    else if (Frame == 2)
+		    {
+			    GEngine->Exec(World, "screenshot " + Lit);
+		    }
+		    else if (Frame == 3)
+		    {
+			    Lamp->SetActorHiddenInGame(true);
+			    GEngine->Exec(World, "screenshot " + Hidden);
+		    }
+	    });
+
+	EXPECT_GT(RedAtCentre(Lit), 40);
+	EXPECT_LT(RedAtCentre(Hidden), 10);
 }
 } // namespace
