@@ -141,8 +141,8 @@ TEST_F(YorlCarDamageTest, TheBlastHurtsPeopleWithin750AndCarsWithin600)
 {
 	AYorlCar* Car = ParkedCar(0.0);
 	Car->bRemote = true;
-	Puppet(740.0, 1);
-	Puppet(-760.0, 2);
+	AYorlNpc* Within = Puppet(740.0, 1);
+	AYorlNpc* Beyond = Puppet(-760.0, 2);
 	Puppet(0.0, 3);
 	AYorlCar* Near = ParkedCar(0.0, 500.0);
 	AYorlCar* Far = ParkedCar(0.0, -650.0);
@@ -152,6 +152,10 @@ TEST_F(YorlCarDamageTest, TheBlastHurtsPeopleWithin750AndCarsWithin600)
 	EXPECT_FALSE(Car->bRemote);
 	EXPECT_EQ(Car->Speed, 0.f);
 	EXPECT_EQ(Attacks, (std::vector<std::pair<int64, FString>>{{1, "blast 80"}, {3, "blast 80"}}));
+	// They flinch where they stand.
+	EXPECT_EQ(Within->LastHitAt, FPlatformTime::Seconds());
+	EXPECT_EQ(Within->Knock, FVector::ZeroVector);
+	EXPECT_EQ(Beyond->LastHitAt, 0.0);
 	EXPECT_EQ(Near->Health, 50.f);
 	EXPECT_EQ(Far->Health, 100.f);
 	EXPECT_FALSE(Near->bWrecked);
