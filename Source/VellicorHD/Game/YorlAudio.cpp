@@ -44,6 +44,8 @@ USoundAttenuation* StreetAttenuation()
 }
 } // namespace
 
+int32 YorlAudio::Station = 0;
+
 const TArray<YorlAudio::FStation>& YorlAudio::Stations()
 {
 	static const TArray<FStation> Table = {

@@ -23,6 +23,9 @@ struct FStation
 
 // The radio's stations, in tuning order.
 const TArray<FStation>& Stations();
+// The station the radio is tuned to, an index into Stations(), or -1 while the radio is off; 0 at the start of the
+// run. One value for the whole run, so every vehicle the player gets into plays the station last chosen.
+extern int32 Station;
 
 // The sound called Name ("sfx_cash", or "Radio/<station>_<n>" for a radio track), loaded on first use; null when it
 // does not exist. Found sounds are remembered only while they live; a missing one is looked for again each time.

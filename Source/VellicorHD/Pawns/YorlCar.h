@@ -2,6 +2,7 @@
 
 #include "Pawn.h"
 
+class AYorlCharacter;
 class UBoxComponent;
 class UPointLightComponent;
 class UStaticMeshComponent;
@@ -89,4 +90,73 @@ private:
 	// Makes the siren's lights and loop the first time the siren goes on.
 	void MakeSiren();
 	UPointLightComponent* MakeSirenLight(const FVector& Place, const FLinearColor& Colour);
+
+	// --- Damage, burning and the wreck (YorlCarDamage.cpp); the flight model of helicopters and planes
+	// (YorlCarAir.cpp); the engine loop and the radio (YorlCarSound.cpp) ------------------------------------------
+public:
+	// Lowers Health by Damage: at 25 or less the vehicle starts burning (once) and explodes 4 s later, at 0 or less
+	// it explodes at once. A wreck ignores hits.
+	void TakeHit(float Damage);
+	// Once: blows the vehicle up, hurting the people, the vehicles and the player nearby and throwing out its
+	// driver, and leaves a charred wreck that jumps, rolls over and smoulders.
+	void Explode();
+	// The burn countdown with its flickering fire; explodes the vehicle when it runs out.
+	void TickBurning(float DeltaSeconds);
+	// What a wreck does instead of driving: its fire fades to a glow, it falls and lands, and its roll settles on
+	// its roof or its wheels.
+	void TickWreck(float DeltaSeconds);
+	// Where the driver stands after getting out or being thrown out: beside the left door.
+	FVector DriverExitSpot() const;
+
+	// One step of the flight model: throttle, climb, the floor below, turning, the forward move, banking, the body's
+	// attitude and the camera's look offset.
+	void TickAir(float DeltaSeconds);
+
+	// The engine's pitch and volume follow the speed; a radio track that ended is followed by another.
+	void TickSound();
+	// Plays a random track of the current station from a random point, as if the station had been on all along.
+	void PlayRadio();
+	// Tunes in the next station, or turns the radio off after the last one (off leads to the first).
+	void NextStation();
+
+	float Health = 100.f;
+	bool bWrecked = false;
+	// Seconds left before a burning vehicle explodes; -1 until it first burns.
+	float BurnTimer = -1.f;
+	// The fire of a burning vehicle and the blaze of a wreck; null until the first burn.
+	UPointLightComponent* Fire = nullptr;
+	// The wreck's roll spin, degrees per second (0 once it settled), and its roll so far, degrees.
+	float SpinRate = 0.f;
+	float SpinAngle = 0.f;
+	// Sideways speed along the right vector, cm/s.
+	float SideSpeed = 0.f;
+	// The player character that got in, hidden and without collision while inside.
+	AYorlCharacter* Driver = nullptr;
+	// Steering (X, right positive) and throttle (Y), and an aircraft's climb input, each -1 to 1.
+	FVector2D DriveInput = FVector2D::ZeroVector;
+	float LiftInput = 0.f;
+	// An aircraft's height above its floor (the ground below plus its half height), cm; 0 for cars.
+	float Altitude = 0.f;
+	// Seconds of the helicopter's bob, and the body's bank, degrees.
+	float BobTime = 0.f;
+	float Bank = 0.f;
+	// The camera's yaw offset (degrees) and the seconds since the player last looked round.
+	float LookYaw = 0.f;
+	float LookIdle = 0.f;
+	// The engine or rotor loop, and the radio.
+	UAudioComponent* EngineSnd = nullptr;
+	UAudioComponent* RadioSnd = nullptr;
+
+private:
+	// A light of the fire on the box's front, made the first time the vehicle burns or explodes.
+	UPointLightComponent* MakeFire();
+	// The blast's harm to the people, the vehicles and the player within reach.
+	void HurtSurroundings();
+	// Gives the player back the character when the player drives this vehicle.
+	void ThrowOutDriver();
+	// An aircraft's forward speed after the throttle, cm/s.
+	float AirSpeedAfterThrottle(float DeltaSeconds) const;
+	// The floor below the aircraft, cm: the ground plus its half height (and a centimetre of clearance), or the
+	// floor found last when there is no ground below.
+	double AirFloor() const;
 };
