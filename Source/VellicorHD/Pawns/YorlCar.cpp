@@ -184,7 +184,14 @@ void AYorlCar::ApplyModel()
 void AYorlCar::Tick(float DeltaSeconds)
 {
 	APawn::Tick(DeltaSeconds);
+	TickSound();
 	const float Step = FMath::Min(DeltaSeconds, MaxStepSeconds);
+	TickBurning(Step);
+	if (bWrecked)
+	{
+		TickWreck(Step);
+		return;
+	}
 	if (bRemote)
 	{
 		if (bHasRemoteTarget)
@@ -193,11 +200,13 @@ void AYorlCar::Tick(float DeltaSeconds)
 		}
 		return;
 	}
-	if (Kind == 0)
+	if (Kind != 0)
 	{
-		SettleOnGround(Step);
-		TiltBodyToGround();
+		TickAir(Step);
+		return;
 	}
+	SettleOnGround(Step);
+	TiltBodyToGround();
 }
 
 void AYorlCar::GlideToRemoteTarget(float DeltaSeconds)
