@@ -29,6 +29,23 @@ float SymbolDraw(int32 Symbol)
 	constexpr int32 FirstStop[] = {0, 30, 55, 73, 87, 97};
 	return (FirstStop[Symbol] + 0.5f) / 100.f;
 }
+// The symbols of a slot line such as "CHERRY   LEMON   BELL"; false unless it shows three of them.
+bool ReelsOf(const std::string& Line, int32 (&Reels)[3])
+{
+	TArray<FString> Names;
+	FString(Line.c_str()).ParseIntoArray(Names, "   ");
+	for (int32 Reel = 0; Reel < 3 && Names.Num() == 3; ++Reel)
+	{
+		const auto Found = std::find_if(std::begin(Symbols), std::end(Symbols),
+		                                [&](const char* Symbol) { return Names[Reel].Equals(Symbol); });
+		if (Found == std::end(Symbols))
+		{
+			return false;
+		}
+		Reels[Reel] = static_cast<int32>(Found - std::begin(Symbols));
+	}
+	return Names.Num() == 3;
+}
 float CardDraw(int32 Rank)
 {
 	return (Rank - 0.5f) / 13.f;
@@ -430,41 +447,31 @@ TEST_F(YorlCasinoTest, ReelsComeToRestOneAfterAnotherAndKeepTheSymbolTheyStopOn)
 	{
 		const int64 Before = Game()->Cash;
 		Press(EKeys::Enter);
-		TArray<FString> Rested;
+		TArray<int32> Rested;
+		int32 Shown[3];
 		double Elapsed = 0.0;
 		while (Lines().Result.empty())
 		{
+			ASSERT_LT(Elapsed, 1.6) << "the spin ends after 1.6 s";
 			Frame(FrameSeconds);
 			Elapsed += FrameSeconds;
-			TArray<FString> Reels;
-			FString(Lines().Main.c_str()).ParseIntoArray(Reels, "   ");
-			ASSERT_EQ(Reels.Num(), 3) << Lines().Main;
+			ASSERT_TRUE(ReelsOf(Lines().Main, Shown)) << Lines().Main;
 			for (int32 Reel = 0; Reel < 3; ++Reel)
 			{
 				if (Elapsed >= RestsAfter[Reel] + 1e-6 && Rested.Num() == Reel)
 				{
-					Rested.Add(Reels[Reel]);
+					Rested.Add(Shown[Reel]);
 				}
 				if (Reel < Rested.Num())
 				{
-					EXPECT_EQ(Reels[Reel], Rested[Reel]) << "reel " << Reel + 1 << " moved after it stopped";
+					EXPECT_EQ(Shown[Reel], Rested[Reel]) << "reel " << Reel + 1 << " moved after it stopped";
 				}
 			}
-			ASSERT_LT(Elapsed, 1.7) << "the spin ends after 1.6 s";
 		}
-		ASSERT_GE(Rested.Num(), 2) << "the first two reels rest before the end";
-		TArray<FString> Final;
-		FString(Lines().Main.c_str()).ParseIntoArray(Final, "   ");
-		ASSERT_EQ(Final.Num(), 3);
-		int32 Reels[3];
-		for (int32 Reel = 0; Reel < 3; ++Reel)
-		{
-			EXPECT_TRUE(Reel >= Rested.Num() || Final[Reel] == Rested[Reel]) << "reel " << Reel + 1 << " moved";
-			Reels[Reel] = std::find(std::begin(Symbols), std::end(Symbols), Final[Reel]) - std::begin(Symbols);
-		}
-		const YorlCasino::FOutcome Rules = YorlCasino::SlotOutcome(Reels, Stake);
+		EXPECT_GE(Rested.Num(), 2) << "the first two reels rest before the end";
+		const YorlCasino::FOutcome Rules = YorlCasino::SlotOutcome(Shown, Stake);
 		EXPECT_EQ(Game()->Cash - Before + Stake, Rules.Payout);
-		EXPECT_EQ(Lines().Result, Rules.Text);
+		EXPECT_EQ(Lines().Result, *Rules.Text);
 	}
 }
 
@@ -493,8 +500,10 @@ TEST_F(YorlCasinoTest, ALongRunOfSlotsReturnsWhatTheRulesExpectAndLessThanItTake
 	for (int32 Round = 0; Round < Rounds; ++Round)
 	{
 		const FRound Played = PlayRound(1.6);
-		ASSERT_GE(Played.Payout, 0);
-		ASSERT_LE(Played.Payout, 100 * Stake) << Played.Main;
+		int32 Reels[3];
+		ASSERT_TRUE(ReelsOf(Played.Main, Reels)) << Played.Main;
+		ASSERT_EQ(Played.Payout, YorlCasino::SlotOutcome(Reels, Stake).Payout) << Played.Main;
+		ASSERT_LE(Played.Payout, 100 * Stake);
 		Paid += Played.Payout;
 	}
 	const double Return = static_cast<double>(Paid) / (Rounds * Stake);
