@@ -6,6 +6,10 @@
 #include "Logging.h"
 #include "MaterialInterface.h"
 #include "ProceduralMeshComponent.h"
+#include "SkyLightComponent.h"
+#include "PostProcessVolume.h"
+#include "PointLightComponent.h"
+#include "DirectionalLightComponent.h"
 #include "Renderer.h"
 #include "SkeletalMesh.h"
 #include "SkeletalMeshComponent.h"
@@ -17,6 +21,25 @@ DEFINE_LOG_CATEGORY_STATIC(LogWorldRenderScene)
 
 namespace
 {
+FRenderPostProcess ToRenderPostProcess(const FPostProcessSettings& Settings)
+{
+	FRenderPostProcess Result;
+	if (Settings.bOverride_AutoExposureBias)
+	{
+		Result.ExposureBias = Settings.AutoExposureBias;
+	}
+	if (Settings.bOverride_ColorSaturation)
+	{
+		const FVector4& Saturation = Settings.ColorSaturation;
+		Result.Saturation = static_cast<float>(Saturation.W * (Saturation.X + Saturation.Y + Saturation.Z) / 3.0);
+	}
+	if (Settings.bOverride_VignetteIntensity)
+	{
+		Result.VignetteIntensity = Settings.VignetteIntensity;
+	}
+	return Result;
+}
+
 bool IsInFamily(const UMaterialInterface* Material, const char* PathPart)
 {
 	for (const UMaterialInterface* Current = Material; Current; Current = Current->GetParent())
@@ -397,4 +420,36 @@ void FWorldRenderScene::SyncPosedSets()
 		Record->bPlacementStale = false;
 		Renderer.UpdateInstanceSet(Record->Handle, Record->Set);
 	}
+}
+
+void FWorldRenderScene::ReadLights(const UWorld& World)
+{
+	TArray<FRenderPointLight> PointLights;
+	FRenderPostProcess PostProcess;
+	for (const AActor* Actor : World.GetActors())
+	{
+		if (const APostProcessVolume* Volume = Cast<APostProcessVolume>(Actor))
+		{
+			PostProcess = ToRenderPostProcess(Volume->Settings);
+		}
+		for (UActorComponent* Component : Actor->GetComponents())
+		{
+			if (const UDirectionalLightComponent* Sun = Cast<UDirectionalLightComponent>(Component))
+			{
+				Renderer.SetDirectionalLight({Sun->GetDirection(), Sun->GetLightColor(), Sun->Intensity});
+			}
+			else if (const USkyLightComponent* Sky = Cast<USkyLightComponent>(Component))
+			{
+				Renderer.SetSkyLight({Sky->GetLightColor(), Sky->Intensity});
+			}
+			else if (const UPointLightComponent* Point = Cast<UPointLightComponent>(Component);
+			         Point && Point->IsRegistered() && Point->IsVisible() && !Point->bHiddenInGame && !Actor->IsHidden())
+			{
+				PointLights.Add({Point->GetComponentLocation(), Point->GetLightColor(), Point->Intensity,
+				                 Point->AttenuationRadius});
+			}
+		}
+	}
+	Renderer.SetPointLights(PointLights);
+	Renderer.SetPostProcess(PostProcess);
 }

@@ -40,6 +40,9 @@ public:
 	FWorldRenderScene& operator=(const FWorldRenderScene&) = delete;
 
 	void Follow(UWorld* World);
+	// Hands the renderer the world's sun, sky, shining point lights (registered, visible, not hidden, their actor
+	// not hidden) and the last post-process volume's settings.
+	void ReadLights(const UWorld& World);
 	void OnPrimitiveChanged(UPrimitiveComponent& Primitive, EPrimitiveChange Change) override;
 
 	static FRenderMaterial ToRenderMaterial(const UMaterialInterface* Material);

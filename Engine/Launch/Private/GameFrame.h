@@ -28,7 +28,6 @@ public:
 
 private:
 	void ReadView(UWorld& World);
-	void ReadLights(UWorld& World);
 	void DrawHUD(UWorld& World);
 	void PaintSlate();
 
