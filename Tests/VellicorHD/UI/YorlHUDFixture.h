@@ -43,7 +43,7 @@ struct FDrawnItem
 	FLinearColor ShadowColor;
 };
 
-// A canvas that keeps a copy of every item drawn on it, and draws it too.
+// A canvas that keeps a copy of every item drawn on it, and draws it too (registered in YorlHUDTest.cpp).
 class UYorlRecordingCanvas : public UCanvas
 {
 public:
@@ -83,11 +83,16 @@ public:
 
 	TArray<FDrawnItem> Items;
 };
-YORL_CLASS(UYorlRecordingCanvas, UCanvas, "/Script/VellicorHDTests", "YorlRecordingCanvas");
 
 inline std::ostream& operator<<(std::ostream& Stream, const FLinearColor& Color)
 {
 	return Stream << "(" << Color.R << ", " << Color.G << ", " << Color.B << ", " << Color.A << ")";
+}
+
+inline std::ostream& operator<<(std::ostream& Stream, const FColor& Color)
+{
+	return Stream << "(" << int(Color.R) << ", " << int(Color.G) << ", " << int(Color.B) << ", " << int(Color.A)
+	              << ")";
 }
 
 inline bool Near(const FLinearColor& A, const FLinearColor& B, float Tolerance = 1e-3f)

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+YORL_CLASS(UYorlRecordingCanvas, UCanvas, "/Script/VellicorHDTests", "YorlRecordingCanvas");
+
 namespace
 {
 using EKind = FDrawnItem::EKind;
