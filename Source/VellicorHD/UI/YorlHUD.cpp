@@ -58,8 +58,6 @@ FLinearColor WithAlpha(FLinearColor Color, float Alpha)
 }
 } // namespace
 
-AYorlHUD::AYorlHUD() = default;
-
 FSlateFontInfo AYorlHUD::HF(float Size, bool bAnton)
 {
 	return bAnton ? FSlateFontInfo(YorlFonts::Path(AntonFace), Size)

@@ -26,8 +26,6 @@ class AYorlHUD : public AHUD
 public:
 	static constexpr int32 MiniSize = 176;
 
-	AYorlHUD();
-
 	void DrawHUD() override;
 	void EndPlay(EEndPlayReason::Type Reason) override;
 

@@ -64,11 +64,7 @@ FVector2D MiniOffset(FVector2D Point, FVector2D Player, FVector2D Forward, FVect
 FVector2D ClampToRim(FVector2D Offset)
 {
 	const double Squared = Offset.SizeSquared();
-	if (Squared <= MarkRadius * MarkRadius)
-	{
-		return Offset;
-	}
-	return Squared <= 1e-8 ? FVector2D(0.0, 0.0) : Offset * (MarkRadius / std::sqrt(Squared));
+	return Squared <= MarkRadius * MarkRadius ? Offset : Offset * (MarkRadius / std::sqrt(Squared));
 }
 
 bool IsPolice(const FString& Kind)
