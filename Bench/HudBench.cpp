@@ -1,7 +1,8 @@
-// The HUD's draw for one frame in the start city: the minimap's pixels painted and uploaded, and the canvas items
-// of a busy moment (an offline session, a mission with its marker, a feed, three wanted stars, a title card, a
-// team of three allies, a running rampage, 60 NPCs and 12 shots in the snapshot, 8 speech bubbles), the texts
-// measured with the shipped fonts as the game measures them. Goal: under 1 ms a frame.
+// The HUD's draw for one frame in the start city, the texts measured with the shipped fonts as the game measures
+// them: with argument 0 a quiet moment on foot in an offline session (the minimap's pixels painted and uploaded,
+// the hints, the health bar and the status line); with 1 a busy one besides (a mission with its marker, a feed,
+// three wanted stars, a title card, a team of three allies, a running rampage, 60 NPCs and 12 shots in the
+// snapshot, 8 speech bubbles). Goal: under 1 ms a frame.
 
 #include "Backend/YorlNet.h"
 #include "Canvas.h"
@@ -32,6 +33,51 @@
 
 namespace
 {
+// Fills the game state and the level with what a busy moment shows.
+void MakeBusy(UWorld& World, UYorlGame& Game, UYorlNet& Net, FVector2D Spawn, FVector At)
+{
+	Net.Wanted = 3;
+	Game.StatusLine = "DELIVER THE JAR  \u00B7  420m";
+	Game.Mission.bActive = true;
+	Game.Mission.MapId = "zaziroradoz";
+	Game.Mission.Dest = Spawn + FVector2D(600, 40);
+	Game.Mission.NpcIds = {900003};
+	Game.Feed("HIRED: COURIER");
+	Game.Feed("JOB: A JAR FOR OLD MUDER");
+	Game.ShowCard("CHAPTER 1", "A JAR FOR OLD MUDER");
+	for (int32 Slot = 0; Slot < 3; ++Slot)
+	{
+		Game.Team.Add({"spirit_wisp", 1, 0});
+		AYorlSpirit* Ally = World.SpawnActor<AYorlSpirit>(At + FVector(150.0, 60.0 * Slot, 0.0));
+		Ally->TeamSlot = Slot;
+		Ally->Setup("spirit_wisp", true, 1);
+	}
+	if (AYorlSpots* Spots = Cast<AYorlSpots>(UGameplayStatics::GetActorOfClass(&World, StaticClass<AYorlSpots>())))
+	{
+		Spots->RampageId = "skull_1";
+		Spots->RampageLabel = "WRECK 10 CARS";
+		Spots->RampageTarget = 10;
+		Spots->RampageTimeLeft = 60.f;
+	}
+	for (int32 Index = 0; Index < 60; ++Index)
+	{
+		const FVector2D Offset((Index % 10) * 40.0 - 200.0, (Index / 10) * 40.0 - 120.0);
+		Net.Snapshot.Npcs.Add(FYorlNpcSnap{900000 + Index, Index % 6 == 0 ? "cop" : "civilian",
+		                                    static_cast<float>(Spawn.X + Offset.X),
+		                                    static_cast<float>(Spawn.Y + Offset.Y), 30, Index % 3 == 0 ? "aim" : ""});
+	}
+	for (int32 Index = 0; Index < 12; ++Index)
+	{
+		Net.Snapshot.Shots.Add(FYorlShotSnap{static_cast<float>(Spawn.X + 80 + 10 * Index),
+		                                      static_cast<float>(Spawn.Y - 30 + 5 * Index), -900.f, 120.f});
+	}
+	for (int32 Index = 0; Index < 8; ++Index)
+	{
+		AYorlNpc* Npc = World.SpawnActor<AYorlNpc>(At + FVector(400.0 + 60.0 * Index, 80.0 * Index - 300.0, -100.0));
+		Npc->Say("HEY, NICE LANTERN YOU GOT THERE");
+	}
+}
+
 void HudDraw(benchmark::State& State)
 {
 	if (const char* SourceDir = std::getenv("YORL_SOURCE_DIR"))
@@ -41,6 +87,15 @@ void HudDraw(benchmark::State& State)
 	FPlatformTime::UseVirtualClock(1000.0);
 	UGameInstance* Instance = NewObject<UGameInstance>();
 	Instance->Init();
+	UYorlGame* Game = Instance->GetSubsystem<UYorlGame>();
+	UYorlNet* Net = Instance->GetSubsystem<UYorlNet>();
+	const FYorlCity* City = Game->Cities.Find("zaziroradoz");
+	if (!City)
+	{
+		State.SkipWithError("no start city: set YORL_SOURCE_DIR to the source tree");
+		Instance->Shutdown();
+		return;
+	}
 	UWorld* World = NewObject<UWorld>();
 	World->SetGameInstance(Instance);
 	Instance->SetWorld(World);
@@ -52,14 +107,6 @@ void HudDraw(benchmark::State& State)
 	FSlateApplication::Get().SetRenderer(
 	    MakeShared<FSlateRenderer>(MakeShared<FRendererFontMeasure>(Renderer.GetFonts())));
 
-	UYorlGame* Game = Instance->GetSubsystem<UYorlGame>();
-	UYorlNet* Net = Instance->GetSubsystem<UYorlNet>();
-	const FYorlCity* City = Game->Cities.Find("zaziroradoz");
-	if (!City)
-	{
-		State.SkipWithError("no start city: set YORL_SOURCE_DIR to the source tree");
-		return;
-	}
 	World->SpawnActor<AYorlWorldSync>();
 	AYorlPlayerController* Controller = World->SpawnActor<AYorlPlayerController>();
 	Controller->ClientSetHUD(StaticClass<AYorlHUD>());
@@ -73,45 +120,9 @@ void HudDraw(benchmark::State& State)
 	                  Controller->PlayerCameraManager->GetCameraRotation(), 90.f});
 
 	Net->bOffline = true;
-	Net->Wanted = 3;
-	Game->StatusLine = "DELIVER THE JAR  \u00B7  420m";
-	Game->Mission.bActive = true;
-	Game->Mission.MapId = "zaziroradoz";
-	Game->Mission.Dest = Spawn + FVector2D(600, 40);
-	Game->Mission.NpcIds = {900003};
-	Game->Feed("HIRED: COURIER");
-	Game->Feed("JOB: A JAR FOR OLD MUDER");
-	Game->ShowCard("CHAPTER 1", "A JAR FOR OLD MUDER");
-	for (int32 Slot = 0; Slot < 3; ++Slot)
+	if (State.range(0) == 1)
 	{
-		Game->Team.Add({"spirit_wisp", 1, 0});
-		AYorlSpirit* Ally = World->SpawnActor<AYorlSpirit>(At + FVector(150.0, 60.0 * Slot, 0.0));
-		Ally->TeamSlot = Slot;
-		Ally->Setup("spirit_wisp", true, 1);
-	}
-	if (AYorlSpots* Spots = Cast<AYorlSpots>(UGameplayStatics::GetActorOfClass(World, StaticClass<AYorlSpots>())))
-	{
-		Spots->RampageId = "skull_1";
-		Spots->RampageLabel = "WRECK 10 CARS";
-		Spots->RampageTarget = 10;
-		Spots->RampageTimeLeft = 60.f;
-	}
-	for (int32 Index = 0; Index < 60; ++Index)
-	{
-		const FVector2D Offset((Index % 10) * 40.0 - 200.0, (Index / 10) * 40.0 - 120.0);
-		Net->Snapshot.Npcs.Add(FYorlNpcSnap{900000 + Index, Index % 6 == 0 ? "cop" : "civilian",
-		                                    static_cast<float>(Spawn.X + Offset.X),
-		                                    static_cast<float>(Spawn.Y + Offset.Y), 30, Index % 3 == 0 ? "aim" : ""});
-	}
-	for (int32 Index = 0; Index < 12; ++Index)
-	{
-		Net->Snapshot.Shots.Add(FYorlShotSnap{static_cast<float>(Spawn.X + 80 + 10 * Index),
-		                                      static_cast<float>(Spawn.Y - 30 + 5 * Index), -900.f, 120.f});
-	}
-	for (int32 Index = 0; Index < 8; ++Index)
-	{
-		AYorlNpc* Npc = World->SpawnActor<AYorlNpc>(At + FVector(400.0 + 60.0 * Index, 80.0 * Index - 300.0, -100.0));
-		Npc->Say("HEY, NICE LANTERN YOU GOT THERE");
+		MakeBusy(*World, *Game, *Net, Spawn, At);
 	}
 	UCanvas* Canvas = NewObject<UCanvas>();
 	const auto DrawOnce = [&]
@@ -145,7 +156,7 @@ void HudDraw(benchmark::State& State)
 	CollectGarbage();
 	FPlatformTime::UseRealClock();
 }
-BENCHMARK(HudDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HudDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
