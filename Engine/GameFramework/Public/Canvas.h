@@ -19,7 +19,8 @@ public:
 	void Begin(FRenderer& InRenderer, FRenderTextureCache& InTextures);
 	void End();
 
-	void DrawItem(const FCanvasItem& Item);
+	// Virtual so that a canvas can also keep what is drawn on it.
+	virtual void DrawItem(const FCanvasItem& Item);
 	// Where World lands on the canvas; Depth is negative behind the camera.
 	FProjectedPoint Project(const FVector& World) const;
 
