@@ -553,7 +553,8 @@ void AYorlCharacter::FrameStart()
 			Best = Direction;
 		}
 	}
-	const double Yaw = FMath::RadiansToDegrees(FMath::Atan2(static_cast<double>(Director->Sy) * Best.Y, static_cast<double>(Best.X)));
+	const double Yaw =
+	    FMath::RadiansToDegrees(FMath::Atan2(static_cast<double>(Director->Sy) * Best.Y, static_cast<double>(Best.X)));
 	Player->SetControlRotation(FRotator(FirstHeadingPitch, Yaw, 0.0));
 	SetActorRotation(FRotator(0.0, Yaw, 0.0));
 }
@@ -785,8 +786,8 @@ void AYorlCharacter::RecoverFromFall()
 	{
 		return;
 	}
-	const FVector Target = (bNeverGrounded ? PlayerStartOr(FVector::ZeroVector) : LastGround) +
-	                       FVector(0.0, 0.0, PutBackLift);
+	const FVector Target =
+	    (bNeverGrounded ? PlayerStartOr(FVector::ZeroVector) : LastGround) + FVector(0.0, 0.0, PutBackLift);
 	SetActorLocation(Target, false, nullptr, ETeleportType::TeleportPhysics);
 	Movement->StopMovementImmediately();
 }
@@ -862,7 +863,8 @@ void AYorlCharacter::TickFootsteps(float DeltaSeconds)
 	}
 	StepDistance = 0.f;
 	YorlAudio::PlayAt(this, "sfx_step", GetActorLocation() - FVector(0.0, 0.0, StepSoundDrop),
-	                  bSprint ? SprintStepVolume : WalkStepVolume, StepPitchBase + StepPitchSpread * YorlRandom::Unit());
+	                  bSprint ? SprintStepVolume : WalkStepVolume,
+	                  StepPitchBase + StepPitchSpread * YorlRandom::Unit());
 }
 
 FVector AYorlCharacter::PlayerLocation() const
@@ -884,8 +886,8 @@ void AYorlCharacter::TickCareerAndMission(float DeltaSeconds)
 		return;
 	}
 	const FVector2D Position = MapPositionOf(PlayerLocation(), Director->Sy);
-	Game->TickCareer(DeltaSeconds, Director->MapId,
-	                 Game->BuildingNear(Director->MapId, Position, CareerBuildingRadius), Position);
+	Game->TickCareer(DeltaSeconds, Director->MapId, Game->BuildingNear(Director->MapId, Position, CareerBuildingRadius),
+	                 Position);
 	TSet<int64> NpcIds;
 	if (const UYorlNet* Net = SubsystemOf<UYorlNet>(*this))
 	{

@@ -4,8 +4,14 @@
 void AYorlCharacter::TryFire() {}
 void AYorlCharacter::Punch(const FString&, int32) {}
 void AYorlCharacter::TickMelee(float) {}
-FString AYorlCharacter::HeldWeapon() const { return "fists"; }
-bool AYorlCharacter::IsArmed() const { return false; }
+FString AYorlCharacter::HeldWeapon() const
+{
+	return "fists";
+}
+bool AYorlCharacter::IsArmed() const
+{
+	return false;
+}
 void AYorlCharacter::NextWeapon(const FInputActionValue&) {}
 void AYorlCharacter::DevPunch() {}
 void AYorlCharacter::RobOn() {}
