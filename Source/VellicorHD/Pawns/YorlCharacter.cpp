@@ -664,9 +664,7 @@ void AYorlCharacter::Interact()
 		Player->Possess(Car);
 		const USceneComponent* CarRoot = Car->GetRootComponent();
 		Player->SetControlRotation(CarRoot ? CarRoot->GetComponentRotation() : FRotator::ZeroRotator);
-		return;
 	}
-	// The building menu opens through the player controller once it offers one (see the report to the lead).
 }
 
 AYorlCar* AYorlCharacter::NearestFreeCar() const

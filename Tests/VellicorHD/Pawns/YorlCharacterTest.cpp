@@ -579,3 +579,51 @@ TEST_F(YorlCharacterTest, WhileDrivingTheCareerSeesThePlayerAtTheCar)
 	EXPECT_GT(Game->StudyProgress, Before) << "the car stands at the library";
 }
 } // namespace
+
+namespace
+{
+TEST_F(YorlCharacterTest, ATillRobberyReportsAtThreeSecondsUnlessThePlayerLetsGoOrWalksOff)
+{
+	FYorlCity City = RoadCity("robtown", 24, 24);
+	AddBuilding(City, 5, 12, 8);
+	UseCity(std::move(City));
+	struct FCase
+	{
+		const char* Name;
+		// What the player does a second into the robbery.
+		TArray<FRawInputEvent> Then;
+		TArray<FString> Crimes;
+	};
+	const FCase Cases[] = {
+	    {"standing still", {}, {"robbery 2"}},
+	    {"letting go of the rob key", {Release(EKeys::R)}, {}},
+	    {"walking off", {Press(EKeys::W)}, {}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		// In a session, whose local world the director starts on its first frame; the crimes are caught after that.
+		Net->bOffline = true;
+		NewLevel("robtown");
+		SpawnHero(TileCentreCm(11, 8, 1.f) + FVector(TileCm * 0.45, 0.0, 0.0));
+		PastFirstSecond();
+		ASSERT_NE(Hero->BuildingHere(), nullptr);
+		TArray<FString> Crimes;
+		Net->OnLocalCrime.BindLambda([&Crimes](const FString& Kind, int32 Stars)
+		                             { Crimes.Add(Kind + " " + FString::FromInt(Stars)); });
+		// The rob key is down and the robbery runs, as the rob handler starts it.
+		Frame({Press(EKeys::R)});
+		Hero->RobberyTimer = 0.f;
+		Frames(60);
+		Frame(Case.Then);
+		Frames(60);
+		EXPECT_TRUE(Crimes.IsEmpty()) << "nothing before 3 s";
+		Frames(70);
+		EXPECT_EQ(Crimes, Case.Crimes);
+		EXPECT_EQ(Hero->RobberyTimer, -1.f);
+		Frame({Release(EKeys::R), Release(EKeys::W)});
+		Net->OnLocalCrime.Unbind();
+		Net->bOffline = false;
+	}
+}
+} // namespace
