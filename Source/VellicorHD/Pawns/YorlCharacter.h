@@ -2,6 +2,7 @@
 
 #include "Character.h"
 
+class AYorlCar;
 class FInputActionValue;
 class UAnimSequence;
 class UCameraComponent;
@@ -175,4 +176,29 @@ public:
 	// Seconds of the till robbery in progress; -1 when none.
 	float RobberyTimer = -1.f;
 	TArray<FShot> Shots;
+
+private:
+	// --- Helpers of the movement, camera and interaction ----------------------------------------------------------
+	// Scales and places the mesh so that it stands in the capsule, turned by MeshYaw.
+	void FitMeshToCapsule();
+	// Loads the configured animations and their siblings; returns the sibling walk (null when missing).
+	UAnimSequence* LoadAnimations();
+	// Makes the actions and the "YorlOnFoot" context with its keys.
+	void MakeInput();
+	// The nearest car that can be taken: undriven, not wrecked, closer than the reach; the first found on a tie.
+	AYorlCar* NearestFreeCar() const;
+	// Aiming an armed weapon in the default view.
+	bool IsArmedAim() const;
+	// Where the player is: the character, or the car it drives.
+	FVector PlayerLocation() const;
+	// The level's player start, or Fallback without one.
+	FVector PlayerStartOr(const FVector& Fallback) const;
+	void RecoverFromFall();
+	void TickAimCamera(float DeltaSeconds);
+	// Applies the down state and reports the respawn; true while the player is down.
+	bool TickDown();
+	void TickFootsteps(float DeltaSeconds);
+	void TickCareerAndMission(float DeltaSeconds);
+	void TickRobbery(float DeltaSeconds);
+	void TickHitReaction();
 };
