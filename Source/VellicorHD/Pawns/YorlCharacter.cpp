@@ -734,6 +734,8 @@ void AYorlCharacter::Tick(float DeltaSeconds)
 	GetCharacterMovement()->MaxWalkSpeed = IsArmedAim() ? ArmedAimSpeed : (bSprint ? SprintSpeed : WalkSpeed);
 	if (TickDown())
 	{
+		// Going down ends the melee's slow motion and lunge at once.
+		TickMelee(DeltaSeconds);
 		return;
 	}
 	if (bFireHeld)
