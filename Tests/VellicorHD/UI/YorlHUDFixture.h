@@ -148,7 +148,12 @@ protected:
 	}
 
 	// Turns the player (and so the camera) to Yaw degrees.
-	void Face(double Yaw) { Player->SetActorRotation(FRotator(0.0, Yaw, 0.0)); }
+	// Turns the player and the view (the camera arm follows the control rotation).
+	void Face(double Yaw)
+	{
+		Player->SetActorRotation(FRotator(0.0, Yaw, 0.0));
+		Controller->SetControlRotation(FRotator(0.0, Yaw, 0.0));
+	}
 
 	// One frame of the HUD, seen through the camera manager's point of view; returns what it drew.
 	const TArray<FDrawnItem>& Draw()

@@ -291,12 +291,12 @@ TEST_F(YorlHUDTest, ObjectiveMarkerIsADiamondAheadAndAnEdgeArrowBehind)
 	                                                { return Item.Kind == EKind::Triangle && Near(Item.Color, Marker); });
 	const FVector2D Base = (Arrow->B + Arrow->C) * 0.5;
 	const FVector2D Pointing = Arrow->Position - Base;
-	// The target lies straight behind and above the camera, so its mirrored projection falls below the centre
-	// and the arrow points away from it, up to the top edge.
-	EXPECT_LT(Pointing.Y, -1.0);
+	// The target lies straight behind and below the camera on its arm, so its mirrored projection falls above the
+	// centre and the arrow points away from it, down to the bottom edge.
+	EXPECT_GT(Pointing.Y, 1.0);
 	EXPECT_NEAR(Pointing.X, 0.0, 1e-6);
 	const FVector2D Anchor = Arrow->Position - Pointing.GetSafeNormal() * 22;
-	EXPECT_NEAR(Anchor.Y, 70, 1e-3) << "on the border inset by 70 px";
+	EXPECT_NEAR(Anchor.Y, H - 70, 1e-3) << "on the border inset by 70 px";
 	EXPECT_TRUE(HasText(Items, "25m"));
 
 	Game->Mission.bGetaway = true;
