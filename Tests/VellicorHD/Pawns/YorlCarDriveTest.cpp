@@ -408,6 +408,29 @@ TEST_F(YorlCarDriveTest, LeavingAVehicleDropsTheHeldInput)
 	EXPECT_FALSE(Heli->EngineSnd->IsPlaying());
 }
 
+TEST_F(YorlCarDriveTest, TheAircraftCameraStretchesWithAltitudeAndWidensWithSpeed)
+{
+	AYorlCar* Heli = SpawnVehicle(FVector(0.0, 0.0, SlabTop + 200.0), 1, HeliPath);
+	Heli->LiftInput = 1.f;
+	for (int32 Frame = 0; Frame < 40; ++Frame)
+	{
+		Heli->TickAir(Tick);
+	}
+	Heli->LiftInput = 0.f;
+	Heli->LookYaw = 20.f;
+	Heli->LookIdle = 0.f;
+	Heli->Speed = 0.5f * static_cast<float>(TopSpeed);
+	Heli->DriveInput = FVector2D(0.0, 0.06);
+	Heli->TickAir(Tick);
+	EXPECT_EQ(Heli->Boom->GetRelativeRotation(), FRotator(-14.0, 20.0, 0.0));
+	EXPECT_NEAR(Heli->Camera->FieldOfView, 80.0 + 10.0 * Heli->Speed / TopSpeed, 1e-3);
+	for (int32 Frame = 0; Frame < 100; ++Frame)
+	{
+		Heli->TickAir(Tick);
+	}
+	EXPECT_NEAR(Heli->Boom->TargetArmLength, 1100.0 + 0.15 * Heli->Altitude, 1.0);
+}
+
 // A city of 24 × 24 tiles: a road ring two tiles wide round a block of one building, a lake in one corner and
 // the grid's edge beyond.
 FYorlCity RingCity(const char* Id)
