@@ -322,11 +322,15 @@ bool AYorlCar::KeepOutOfBuildings(FVector& Velocity)
 			AddActorWorldOffset(Normal * ((Depth + PushPastPx) * CmPerMapUnit * Scale));
 			const double IntoWall = FMath::Max(-(Velocity | Normal), 0.0);
 			Velocity = (Velocity + Normal * IntoWall) * ImpactKeep;
+			bActed = true;
 			if (IntoWall / 100.0 > ImpactDamageAbove)
 			{
 				TakeHit(OwnImpactDamage * static_cast<float>(IntoWall / 100.0));
+				if (bWrecked)
+				{
+					return true;
+				}
 			}
-			bActed = true;
 		}
 	}
 
