@@ -1,16 +1,34 @@
 #include "YorlCar.h"
 
+#include "ActorIterator.h"
 #include "AudioComponent.h"
 #include "BoxComponent.h"
+#include "CameraComponent.h"
+#include "City/YorlCity.h"
 #include "EditableProperty.h"
+#include "EnhancedInputComponent.h"
+#include "EnhancedInputLocalPlayerSubsystem.h"
 #include "Game/YorlAssets.h"
 #include "Game/YorlAudio.h"
+#include "Game/YorlGame.h"
+#include "GameplayStatics.h"
 #include "HitResult.h"
+#include "InputAction.h"
+#include "InputMappingContext.h"
+#include "InputModifierNegate.h"
+#include "InputModifierScalar.h"
+#include "InputModifierSwizzleAxis.h"
+#include "LocalPlayer.h"
 #include "Logging.h"
+#include "PlayerController.h"
 #include "PointLightComponent.h"
+#include "SpringArmComponent.h"
 #include "StaticMesh.h"
+#include "StaticMeshActor.h"
 #include "StaticMeshComponent.h"
 #include "World.h"
+#include "World/YorlWorldSync.h"
+#include "YorlCharacter.h"
 
 YORL_CLASS(AYorlCar, APawn, "/Script/VellicorHD", "YorlCar");
 YORL_PROPERTY(AYorlCar, AccelPx);
@@ -63,6 +81,34 @@ constexpr float RemoteTurnRate = 6.f;
 
 // The stunt take-off's lift, cm.
 constexpr double LaunchLiftCm = 20.0;
+
+// The chase camera's arm at rest: length and the offset of its end (cm), its pitch (degrees) and its lag speeds;
+// the camera's field of view (degrees).
+constexpr float BoomLengthCm = 720.f;
+const FVector BoomEndOffset(0.0, 0.0, 150.0);
+constexpr double BoomPitch = -9.0;
+constexpr float BoomLagSpeed = 7.f;
+constexpr float BoomRotationLagSpeed = 4.5f;
+constexpr float CameraFov = 78.f;
+
+// Sounds of possession: the door (volume), the engine or rotor loop (volume).
+constexpr float DoorVolume = 0.7f;
+constexpr float EngineVolume = 0.45f;
+
+// The arrow keys turn the look this much harder than a unit of mouse or stick; a unit of look turns the camera
+// this many degrees, up to this far either way.
+constexpr double ArrowLookScale = 1.5;
+constexpr float LookDegreesPerUnit = 2.f;
+constexpr float MaxLookYaw = 150.f;
+
+// Getting out: at most this fast (cm/s, unless wrecked) and this high above the floor (cm); the view then looks
+// this far down (degrees) along the vehicle's heading.
+constexpr float MaxExitSpeed = 900.f;
+constexpr float MaxExitAltitude = 150.f;
+constexpr double ExitViewPitch = -8.0;
+
+// The folder of the city's placed meshes, which the car's sweeps pass through.
+constexpr const char* CityMeshFolder = "/Game/City/";
 
 // The siren: lights behind the middle of the roof (cm from the box's centre; the height above the box's top),
 // their colours, reach (cm) and lit intensity; flash cycles per second, the phase step between vehicles (of 7), the
@@ -131,6 +177,7 @@ FVector AbsoluteOf(const FVector& V)
 {
 	return FVector(FMath::Abs(V.X), FMath::Abs(V.Y), FMath::Abs(V.Z));
 }
+
 } // namespace
 
 AYorlCar::AYorlCar()
@@ -143,6 +190,20 @@ AYorlCar::AYorlCar()
 	Body = CreateDefaultSubobject<UStaticMeshComponent>("Body");
 	Body->SetupAttachment(Box);
 	Body->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+	Boom = CreateDefaultSubobject<USpringArmComponent>("Boom");
+	Boom->SetupAttachment(Box);
+	Boom->TargetArmLength = BoomLengthCm;
+	Boom->SocketOffset = BoomEndOffset;
+	Boom->SetRelativeRotation(FRotator(BoomPitch, 0.0, 0.0));
+	Boom->bInheritPitch = false;
+	Boom->bInheritRoll = false;
+	Boom->bEnableCameraLag = true;
+	Boom->CameraLagSpeed = BoomLagSpeed;
+	Boom->bEnableCameraRotationLag = true;
+	Boom->CameraRotationLagSpeed = BoomRotationLagSpeed;
+	Camera = CreateDefaultSubobject<UCameraComponent>("Camera");
+	Camera->SetupAttachment(Boom, USpringArmComponent::SocketName);
+	Camera->SetFieldOfView(CameraFov);
 }
 
 void AYorlCar::BeginPlay()
@@ -205,8 +266,7 @@ void AYorlCar::Tick(float DeltaSeconds)
 		TickAir(Step);
 		return;
 	}
-	SettleOnGround(Step);
-	TiltBodyToGround();
+	TickDrive(Step);
 }
 
 void AYorlCar::GlideToRemoteTarget(float DeltaSeconds)
@@ -279,6 +339,197 @@ void AYorlCar::PossessedBy(AController* NewController)
 	bRemote = false;
 	// Nothing drives a taken-over vehicle's siren any more, so it would sound for good.
 	SetSiren(false);
+	IgnoreCityMeshes();
+	BuildInput();
+	YorlAudio::Play2D(this, "sfx_door", DoorVolume, 1.f);
+	if (!EngineSnd)
+	{
+		EngineSnd = YorlAudio::Loop(this, Kind == 0 ? "sfx_engine" : "sfx_rotor", EngineVolume, false);
+	}
+	if (EngineSnd)
+	{
+		EngineSnd->Play(0.f);
+	}
+	PlayRadio();
+}
+
+void AYorlCar::UnPossessed()
+{
+	APawn::UnPossessed();
+	// The input component goes with the possession, so no key release would ever clear what is held now: a parked
+	// vehicle must not keep driving, braking or, for an aircraft, climbing.
+	DriveInput = FVector2D::ZeroVector;
+	bHandbrake = false;
+	LiftInput = 0.f;
+	if (EngineSnd)
+	{
+		EngineSnd->Stop();
+	}
+	if (RadioSnd)
+	{
+		RadioSnd->Stop();
+	}
+	YorlAudio::Play2D(this, "sfx_door", DoorVolume, 1.f);
+}
+
+void AYorlCar::IgnoreCityMeshes()
+{
+	if (World.IsValid() && City)
+	{
+		return;
+	}
+	AYorlWorldSync* Director =
+	    Cast<AYorlWorldSync>(UGameplayStatics::GetActorOfClass(this, StaticClass<AYorlWorldSync>()));
+	if (!Director)
+	{
+		return;
+	}
+	World = Director;
+	City = UYorlGame::CityOf(GetGameInstance(), Director->MapId);
+	if (!City)
+	{
+		return;
+	}
+	for (TActorIterator<AStaticMeshActor> It(GetWorld()); It; ++It)
+	{
+		UStaticMeshComponent* Placed = It->GetStaticMeshComponent();
+		const UStaticMesh* Mesh = Placed ? Placed->GetStaticMesh() : nullptr;
+		if (Mesh && Mesh->GetPathName().StartsWith(CityMeshFolder, ESearchCase::IgnoreCase))
+		{
+			Box->IgnoreComponentWhenMoving(Placed, true);
+		}
+	}
+}
+
+void AYorlCar::BuildInput()
+{
+	const APlayerController* Player = Cast<APlayerController>(GetController());
+	if (!Player)
+	{
+		return;
+	}
+	if (!Ctx)
+	{
+		const auto MakeAction = [this](const char* Name, EInputActionValueType Type)
+		{
+			UInputAction* Action = NewObject<UInputAction>(this, StaticClass<UInputAction>(), Name);
+			Action->ValueType = Type;
+			return Action;
+		};
+		DriveAction = MakeAction("CarDrive", EInputActionValueType::Axis2D);
+		BrakeAction = MakeAction("CarBrake", EInputActionValueType::Boolean);
+		LiftAction = MakeAction("AirLift", EInputActionValueType::Axis1D);
+		ExitAction = MakeAction("CarExit", EInputActionValueType::Boolean);
+		RadioAction = MakeAction("CarRadio", EInputActionValueType::Boolean);
+		LookAction = MakeAction("CarLook", EInputActionValueType::Axis2D);
+
+		Ctx = NewObject<UInputMappingContext>(this, StaticClass<UInputMappingContext>(), "YorlDriving");
+		const auto Swizzle = [this] { return NewObject<UInputModifierSwizzleAxis>(this); };
+		const auto Negate = [this] { return NewObject<UInputModifierNegate>(this); };
+		const auto ArrowScale = [this]
+		{
+			UInputModifierScalar* Scale = NewObject<UInputModifierScalar>(this);
+			Scale->Scalar = FVector(ArrowLookScale);
+			return Scale;
+		};
+		Ctx->MapKey(DriveAction, EKeys::W).Modifiers.Add(Swizzle());
+		FEnhancedActionKeyMapping& Reverse = Ctx->MapKey(DriveAction, EKeys::S);
+		Reverse.Modifiers.Add(Swizzle());
+		Reverse.Modifiers.Add(Negate());
+		Ctx->MapKey(DriveAction, EKeys::A).Modifiers.Add(Negate());
+		Ctx->MapKey(DriveAction, EKeys::D);
+		Ctx->MapKey(DriveAction, EKeys::Gamepad_Left2D);
+		if (Kind == 0)
+		{
+			Ctx->MapKey(BrakeAction, EKeys::SpaceBar);
+		}
+		Ctx->MapKey(BrakeAction, EKeys::Gamepad_FaceButton_Right);
+		if (Kind != 0)
+		{
+			Ctx->MapKey(LiftAction, EKeys::SpaceBar);
+			Ctx->MapKey(LiftAction, EKeys::LeftShift).Modifiers.Add(Negate());
+			Ctx->MapKey(LiftAction, EKeys::Gamepad_RightTriggerAxis);
+		}
+		Ctx->MapKey(ExitAction, EKeys::E);
+		Ctx->MapKey(ExitAction, EKeys::Gamepad_FaceButton_Top);
+		Ctx->MapKey(RadioAction, EKeys::Q);
+		Ctx->MapKey(RadioAction, EKeys::Gamepad_DPad_Right);
+		Ctx->MapKey(LookAction, EKeys::Mouse2D);
+		Ctx->MapKey(LookAction, EKeys::Gamepad_Right2D);
+		Ctx->MapKey(LookAction, EKeys::Right).Modifiers.Add(ArrowScale());
+		FEnhancedActionKeyMapping& LookLeft = Ctx->MapKey(LookAction, EKeys::Left);
+		LookLeft.Modifiers.Add(Negate());
+		LookLeft.Modifiers.Add(ArrowScale());
+	}
+	if (auto* EnhancedInput = ULocalPlayer::GetSubsystem<UEnhancedInputLocalPlayerSubsystem>(Player->GetLocalPlayer()))
+	{
+		EnhancedInput->AddMappingContext(Ctx, 0);
+	}
+}
+
+void AYorlCar::SetupPlayerInputComponent(UInputComponent* PlayerInputComponent)
+{
+	APawn::SetupPlayerInputComponent(PlayerInputComponent);
+	BuildInput();
+	auto* Input = Cast<UEnhancedInputComponent>(PlayerInputComponent);
+	if (!Input || !Ctx)
+	{
+		UE_LOG(LogYorlCar, Warning, "%s: no enhanced input to bind the driving keys to", *GetName());
+		return;
+	}
+	Input->BindAction(DriveAction, ETriggerEvent::Triggered, this, &AYorlCar::Drive);
+	Input->BindAction(DriveAction, ETriggerEvent::Completed, this, &AYorlCar::DriveDone);
+	Input->BindAction(BrakeAction, ETriggerEvent::Triggered, this, &AYorlCar::Handbrake);
+	Input->BindAction(BrakeAction, ETriggerEvent::Completed, this, &AYorlCar::Handbrake);
+	Input->BindAction(ExitAction, ETriggerEvent::Started, this, &AYorlCar::GetOut);
+	Input->BindAction(LookAction, ETriggerEvent::Triggered, this, &AYorlCar::Look);
+	Input->BindAction(RadioAction, ETriggerEvent::Started, this, &AYorlCar::NextStation);
+	Input->BindAction(LiftAction, ETriggerEvent::Triggered, this, &AYorlCar::Lift);
+	Input->BindAction(LiftAction, ETriggerEvent::Completed, this, &AYorlCar::LiftDone);
+}
+
+void AYorlCar::Drive(const FInputActionValue& Value)
+{
+	DriveInput = Value.Get<FVector2D>();
+}
+
+void AYorlCar::DriveDone()
+{
+	DriveInput = FVector2D::ZeroVector;
+}
+
+void AYorlCar::Handbrake(const FInputActionValue& Value)
+{
+	bHandbrake = Value.Get<bool>();
+}
+
+void AYorlCar::Look(const FInputActionValue& Value)
+{
+	LookYaw = FMath::Clamp(LookYaw + LookDegreesPerUnit * static_cast<float>(Value.Get<FVector2D>().X), -MaxLookYaw,
+	                       MaxLookYaw);
+	LookIdle = 0.f;
+}
+
+void AYorlCar::Lift(const FInputActionValue& Value)
+{
+	LiftInput = Value.Get<float>();
+}
+
+void AYorlCar::LiftDone()
+{
+	LiftInput = 0.f;
+}
+
+void AYorlCar::GetOut()
+{
+	APlayerController* Player = Cast<APlayerController>(GetController());
+	if (!Player || !Driver || (FMath::Abs(Speed) > MaxExitSpeed && !bWrecked) || Altitude > MaxExitAltitude)
+	{
+		return;
+	}
+	const double Yaw = GetActorRotation().Yaw;
+	ThrowOutDriver();
+	Player->SetControlRotation(FRotator(ExitViewPitch, Yaw, 0.0));
 }
 
 void AYorlCar::Launch(float UpSpeed)

@@ -1,19 +1,33 @@
 #pragma once
 
 #include "Pawn.h"
+#include "WeakObjectPtr.h"
 
 class AYorlCharacter;
-class UBoxComponent;
-class UPointLightComponent;
-class UStaticMeshComponent;
+class AYorlWorldSync;
+class FInputActionValue;
 class UAudioComponent;
+class UBoxComponent;
+class UCameraComponent;
+class UInputAction;
+class UInputComponent;
+class UInputMappingContext;
+class UPointLightComponent;
+class USpringArmComponent;
+class UStaticMeshComponent;
+struct FYorlCity;
 
 // A vehicle: a car (Kind 0), a helicopter (Kind 1) or a plane (any other Kind). The world drives it while bRemote
 // is set, gliding it to the targets each snapshot gives; the player drives it once possessed.
 //
 // The collision box ("Box", the root) carries the vehicle; the mesh ("Body") hangs in it without collision, fitted
 // at begin-play to the length LengthM. Every tick keeps the box on the ground under it (SettleOnGround), so a
-// launched vehicle flies under gravity and lands by itself.
+// launched vehicle flies under gravity and lands by itself. The chase camera ("Camera") sits on a lagging arm
+// ("Boom") behind and above the box.
+//
+// A vehicle that is not remote runs its model every tick, with the player's input while possessed and with none
+// while parked: a car's arcade driving model (swept against the world, kept out of the city's buildings by their
+// rectangles) or the flight model of helicopters and planes.
 class AYorlCar : public APawn
 {
 public:
@@ -23,8 +37,35 @@ public:
 	void BeginPlay() override;
 	// A remote vehicle glides to its target once it has one; a car of its own settles (and flies once launched).
 	void Tick(float DeltaSeconds) override;
-	// The player takes the vehicle over: the world no longer drives it, and its siren goes off.
+	// The player takes the vehicle over: the world no longer drives it, and its siren goes off; the door sounds,
+	// the engine starts, the radio plays and the driving keys are installed.
 	void PossessedBy(AController* NewController) override;
+	// The player let go: the input is dropped, the engine and the radio stop and the door sounds.
+	void UnPossessed() override;
+	// Installs the driving keys and binds their actions to the handlers below.
+	void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent) override;
+
+	// Finds the level's world director and city once, and lets the box pass through the city's placed meshes when it
+	// moves (the buildings are kept out by KeepOutOfBuildings instead). Tried again at each possession until found.
+	void IgnoreCityMeshes();
+	// Makes the driving actions and their context "YorlDriving" once and adds the context to the local player's
+	// input (for a player controller only).
+	void BuildInput();
+	// Puts the driver out beside the left door and gives the player the character back, when there is a driver and
+	// the vehicle is slow enough (or wrecked) and low enough.
+	void GetOut();
+	// Pushes the car out of any building rectangle of the city it stands in, taking the into-wall part off Velocity
+	// (cm/s) and damaging the car on a hard impact, and puts it back where it last stood on drivable ground when it
+	// reached water (outside the desert cities) or left the grid. True when it did either.
+	bool KeepOutOfBuildings(FVector& Velocity);
+
+	// The input handlers.
+	void Drive(const FInputActionValue& Value);
+	void DriveDone();
+	void Handbrake(const FInputActionValue& Value);
+	void Look(const FInputActionValue& Value);
+	void Lift(const FInputActionValue& Value);
+	void LiftDone();
 
 	// The stunt take-off: upward speed UpSpeed (cm/s), 20 cm up at once, airborne until it settles again.
 	void Launch(float UpSpeed);
@@ -55,9 +96,26 @@ public:
 	// Length of the vehicle in metres (its longer horizontal side).
 	float LengthM = 3.4f;
 	int32 Kind = 0;
+	// Blocking hits and building push-outs while driving, and what was hit last: "<actor>.<component>" or
+	// "building".
+	int32 Hits = 0;
+	FString LastHit;
 
 	UBoxComponent* Box = nullptr;
 	UStaticMeshComponent* Body = nullptr;
+	USpringArmComponent* Boom = nullptr;
+	UCameraComponent* Camera = nullptr;
+
+	// The driving keys, made at the first possession.
+	UInputMappingContext* Ctx = nullptr;
+	UInputAction* DriveAction = nullptr;
+	UInputAction* BrakeAction = nullptr;
+	UInputAction* ExitAction = nullptr;
+	UInputAction* LookAction = nullptr;
+	UInputAction* LiftAction = nullptr;
+	UInputAction* RadioAction = nullptr;
+	// The handbrake key is held.
+	bool bHandbrake = false;
 
 	// Driven by the world simulation; cleared when the player takes the vehicle over.
 	bool bRemote = false;
@@ -76,6 +134,19 @@ public:
 	bool bAirborne = false;
 	// Where the vehicle last settled; zero until it first did.
 	FVector LastGround = FVector::ZeroVector;
+	// The level's world director and its city, found at the first possession that finds them.
+	TWeakObjectPtr<AYorlWorldSync> World;
+	const FYorlCity* City = nullptr;
+	// Where the car last stood over drivable ground; zero until it first did.
+	FVector LastGood = FVector::ZeroVector;
+	// Platform seconds of the last prop strike.
+	double LastPropHit = 0.0;
+	// The smoothed steering, -1 to 1.
+	float SteerSm = 0.f;
+	// The body's lean: the speed of the last step (cm/s) and the roll and pitch tilts (degrees).
+	float PrevSpeed = 0.f;
+	float RollTilt = 0.f;
+	float PitchTilt = 0.f;
 
 	UPointLightComponent* SirenRed = nullptr;
 	UPointLightComponent* SirenBlue = nullptr;
@@ -83,6 +154,23 @@ public:
 	bool bSiren = false;
 
 private:
+	// --- The car driving model (YorlCarDrive.cpp) ---
+	// One step of a car's driving model: throttle, steering and grip, the swept move with its collisions, the
+	// buildings and props, the ground, the body's lean and the chase camera.
+	void TickDrive(float DeltaSeconds);
+	// Speed after the throttle, the brake and the handbrake, within the reverse and top speeds, cm/s.
+	float SpeedAfterThrottle(float DeltaSeconds) const;
+	// Sweeps the car by Delta, answering a blocking hit with damage, the loss of Velocity's into-wall part and a
+	// slide along what it hit.
+	void SweepMove(const FVector& Delta, FVector& Velocity);
+	// The nose's glancing strike on a prop ahead, at most every so often.
+	void StrikeProps(FVector& Velocity, float DeltaSeconds);
+	// Speed and SideSpeed as Velocity's parts along the heading and to the right.
+	void TakeVelocity(const FVector& Velocity);
+	// The camera swings behind the car's slide and steering once the player stops looking round, and pulls back
+	// and widens with the speed share SpeedShare.
+	void FollowWithCamera(float DeltaSeconds, float SpeedShare, float GripSpeed, float GripSide);
+
 	// One step toward RemoteTarget in X and Y and toward RemoteYaw, taking RemoteSpeed.
 	void GlideToRemoteTarget(float DeltaSeconds);
 	// Body turned by ModelYaw and tilted by the ground.

@@ -1,7 +1,9 @@
 #include "YorlCar.h"
 
 #include "BoxComponent.h"
+#include "CameraComponent.h"
 #include "HitResult.h"
+#include "SpringArmComponent.h"
 #include "StaticMeshComponent.h"
 #include "World.h"
 
@@ -58,8 +60,16 @@ constexpr float PlanePitchDown = -10.f;
 constexpr float PlanePitchUp = 14.f;
 
 // The chase camera: the look offset returns to straight behind after this many idle seconds, at this easing speed.
+// The arm pitches down this much (degrees) and stretches from its base with the altitude (cm per cm), at its easing
+// speed; the field of view widens from its base with the speed share (degrees).
 constexpr float LookIdleSeconds = 1.2f;
 constexpr float LookReturnRate = 2.5f;
+constexpr double AirCameraPitch = -14.0;
+constexpr float AirArmBaseCm = 1100.f;
+constexpr float AirArmPerAltitude = 0.15f;
+constexpr float AirArmRate = 2.f;
+constexpr float AirFovBase = 80.f;
+constexpr float AirFovAtTop = 10.f;
 } // namespace
 
 float AYorlCar::AirSpeedAfterThrottle(float DeltaSeconds) const
@@ -149,4 +159,8 @@ void AYorlCar::TickAir(float DeltaSeconds)
 	{
 		LookYaw = FMath::FInterpTo(LookYaw, 0.f, DeltaSeconds, LookReturnRate);
 	}
+	Boom->TargetArmLength =
+	    FMath::FInterpTo(Boom->TargetArmLength, AirArmBaseCm + AirArmPerAltitude * Altitude, DeltaSeconds, AirArmRate);
+	Boom->SetRelativeRotation(FRotator(AirCameraPitch, LookYaw, 0.0));
+	Camera->SetFieldOfView(AirFovBase + AirFovAtTop * FMath::Clamp(Speed / Top, 0.f, 1.f));
 }
