@@ -109,6 +109,8 @@ constexpr double ExitViewPitch = -8.0;
 
 // The folder of the city's placed meshes, which the car's sweeps pass through.
 constexpr const char* CityMeshFolder = "/Game/City/";
+// A car drives up a stunt ramp on its ground traces; its box would stall against the slope.
+constexpr const char* StuntRampFolder = "/Game/Props/stunt_ramp/";
 
 // The siren: lights behind the middle of the roof (cm from the box's centre; the height above the box's top),
 // their colours, reach (cm) and lit intensity; flash cycles per second, the phase step between vehicles (of 7), the
@@ -394,7 +396,9 @@ void AYorlCar::IgnoreCityMeshes()
 	{
 		UStaticMeshComponent* Placed = It->GetStaticMeshComponent();
 		const UStaticMesh* Mesh = Placed ? Placed->GetStaticMesh() : nullptr;
-		if (Mesh && Mesh->GetPathName().StartsWith(CityMeshFolder, ESearchCase::IgnoreCase))
+		const FString Path = Mesh ? Mesh->GetPathName() : FString();
+		if (Path.StartsWith(CityMeshFolder, ESearchCase::IgnoreCase) ||
+		    Path.StartsWith(StuntRampFolder, ESearchCase::IgnoreCase))
 		{
 			Box->IgnoreComponentWhenMoving(Placed, true);
 		}

@@ -10,6 +10,10 @@
 #include "Pawns/YorlCharacter.h"
 #include "SpringArmComponent.h"
 #include "World/YorlWorldSync.h"
+#include "AssetLoader.h"
+#include "StaticMesh.h"
+#include "StaticMeshActor.h"
+#include "StaticMeshComponent.h"
 
 #include <cmath>
 #include <functional>
@@ -608,5 +612,40 @@ TEST_F(YorlCarDriveTest, WaterOutsideTheDesertAndTheGridsEdgeSendTheCarBack)
 	const FVector Off = Car->GetActorLocation();
 	EXPECT_FALSE(Car->KeepOutOfBuildings(Velocity));
 	EXPECT_EQ(Car->GetActorLocation(), Off);
+}
+} // namespace
+
+namespace
+{
+TEST_F(YorlCarDriveTest, ACarAtSpeedDrivesUpAStuntRampAndLeavesItsTopInTheAir)
+{
+	Director(RingCity("ramptown"));
+	// A ramp 600 cm long, 375 wide and 162.5 high on the slab, rising along +X from X = 1000.
+	AStaticMeshActor* Ramp = World->SpawnActor<AStaticMeshActor>();
+	UStaticMesh* Mesh = LoadObject<UStaticMesh>(nullptr, "/Game/Props/stunt_ramp/StaticMeshes/stunt_ramp.stunt_ramp");
+	ASSERT_NE(Mesh, nullptr);
+	Ramp->GetStaticMeshComponent()->SetStaticMesh(Mesh);
+	const FBox Bounds = Mesh->GetBoundingBox();
+	const FVector Size = Bounds.Max - Bounds.Min;
+	const FVector Scale(600.0 / Size.X, 375.0 / Size.Y, 162.5 / Size.Z);
+	Ramp->SetActorScale3D(Scale);
+	Ramp->SetActorLocation(FVector(1000.0 - Bounds.Min.X * Scale.X, 400.0 - (Bounds.Min.Y + Size.Y / 2) * Scale.Y,
+	                               SlabTop - Bounds.Min.Z * Scale.Z));
+	Ramp->GetStaticMeshComponent()->SetCollisionProfileName("BlockAll");
+
+	AYorlCar* Car = ParkedCar(400.0, 400.0);
+	GetIn(Car);
+	Car->Speed = 2200.f;
+	Press(EKeys::W);
+	double Highest = 0.0;
+	for (int32 Frame = 0; Frame < 40 && Car->GetActorLocation().X < 1700.0; ++Frame)
+	{
+		Step(Tick);
+		Highest = FMath::Max(Highest, Car->GetActorLocation().Z);
+	}
+	EXPECT_GT(Car->GetActorLocation().X, 1600.0) << "the car reaches the ramp's top";
+	EXPECT_GT(Highest, SlabTop + 150.0) << "carried up the slope";
+	EXPECT_GT(Car->Speed, 1800.f) << "without stalling against it";
+	EXPECT_EQ(Car->Hits, 0);
 }
 } // namespace
