@@ -7,11 +7,11 @@
 #include "UI/YorlMenu.h"
 #include "UI/YorlStocks.h"
 #include "UI/YorlTitle.h"
-#include "YorlControllerFixture.h"
+#include "YorlControllerWorld.h"
 
 namespace
 {
-using FYorlPlayerControllerTest = FYorlControllerFixture;
+using FYorlPlayerControllerTest = FYorlControllerWorld;
 
 int32 CountPlays(const char* Name)
 {
@@ -47,7 +47,7 @@ TEST_F(FYorlPlayerControllerTest, TheTitleScreensLiveCardStartsTheOfflineSession
 	EXPECT_TRUE(PC->bMapOpen) << "the input is back with the game";
 }
 
-class FYorlOfflineSwitchTest : public FYorlControllerFixture
+class FYorlOfflineSwitchTest : public FYorlControllerWorld
 {
 	const char* CommandLine() const override { return "-offline"; }
 };

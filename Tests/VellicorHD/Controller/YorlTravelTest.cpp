@@ -4,7 +4,7 @@
 #include "Pawns/YorlCharacter.h"
 #include "PlayerCameraManager.h"
 #include "World/YorlWorldSync.h"
-#include "YorlControllerFixture.h"
+#include "YorlControllerWorld.h"
 
 namespace
 {
@@ -37,14 +37,14 @@ TEST(YorlTravel, LevelNamesAndMapIdsConvertWithoutRegardToCase)
 }
 
 // A started offline session in a level with a world director whose map Y runs against world Y.
-class FYorlTravelTest : public FYorlControllerFixture
+class FYorlTravelTest : public FYorlControllerWorld
 {
 protected:
 	const char* CommandLine() const override { return "-offline"; }
 
 	void SetUp() override
 	{
-		FYorlControllerFixture::SetUp();
+		FYorlControllerWorld::SetUp();
 		AYorlWorldSync* Spawned = World()->SpawnActorDeferred<AYorlWorldSync>(nullptr, FTransform::Identity);
 		Spawned->MapId = "nowhere";
 		Spawned->Sy = -1.f;

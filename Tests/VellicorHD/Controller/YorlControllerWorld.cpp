@@ -1,4 +1,4 @@
-#include "YorlControllerFixture.h"
+#include "YorlControllerWorld.h"
 
 YORL_CLASS(AYorlSurgePawn, APawn, "/Script/VellicorHDTests", "YorlSurgePawn");
 YORL_CLASS(AYorlControllerTestMode, AGameModeBase, "/Script/VellicorHDTests", "YorlControllerTestMode");

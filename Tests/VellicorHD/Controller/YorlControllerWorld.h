@@ -74,7 +74,7 @@ public:
 // The game's player controller in a running engine, over the shipped fonts, sounds and game data but with no
 // levels of its own: every level opened is an empty world with the player in it. Frames run as the launcher runs
 // them: queued key events through the Slate application, the world's tick, then any level change.
-class FYorlControllerFixture : public testing::Test
+class FYorlControllerWorld : public testing::Test
 {
 protected:
 	// The command line the run starts with.
