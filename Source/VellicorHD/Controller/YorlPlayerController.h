@@ -7,8 +7,8 @@
 #include "SharedPointer.h"
 #include "TimerManager.h"
 #include "Vector2D.h"
-#include "YorlMenuSpec.h"
-#include "YorlMission.h"
+#include "UI/YorlMenuSpec.h"
+#include "Game/YorlMission.h"
 
 class SWidget;
 class SYorlMenu;
