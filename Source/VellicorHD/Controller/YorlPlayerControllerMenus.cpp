@@ -2,7 +2,6 @@
 
 #include "Game/YorlGame.h"
 #include "GameInstance.h"
-#include "GameplayStatics.h"
 #include "Pawns/YorlCar.h"
 #include "Pawns/YorlCharacter.h"
 #include "SceneComponent.h"
@@ -493,7 +492,7 @@ void AYorlPlayerController::OpenBuilding(const FYorlBuilding& Building)
 		return;
 	}
 	const FContextRef Context = MakeShared<FMenuContext>(
-	    FMenuContext{this, Game, Building, MapIdOfLevel(UGameplayStatics::GetCurrentLevelName(this)),
+	    FMenuContext{this, Game, Building, CurrentMapId(),
 	                 UYorlGame::DisplayName(Building)});
 	if (Building.Service == "exchange")
 	{

@@ -230,13 +230,15 @@ TEST_F(YorlBuildingMenusTest, APurchaseReachesTheFeedAndTheStatusLineOfTheRebuil
 		const char* Name;
 		FYorlBuilding Building;
 		FString Status;
+		FString FeedLine;
 		FShownRow After;
 		int64 CashAfter;
 	};
 	const FCase Cases[] = {
-	    {"a weapon, answered at once", Building(StartCity, GunShop), "BOUGHT SMG",
+	    {"a weapon, answered at once", Building(StartCity, GunShop), "BOUGHT SMG", "BOUGHT SMG  -$100",
 	     {"SMG", "Yours · 15 rounds · ENTER to refill", "REFILL", true}, 100000 - 100},
 	    {"a building, answered by the backend", Building(StartCity, Bank), "YOU OWN FIRST TEARS BANK",
+	     "YOU OWN FIRST TEARS BANK",
 	     {"This is yours", "ENTER to sell it back", "SELL", true}, 100000 - 100 - 50000},
 	};
 	for (const FCase& Case : Cases)
@@ -248,7 +250,7 @@ TEST_F(YorlBuildingMenusTest, APurchaseReachesTheFeedAndTheStatusLineOfTheRebuil
 		Frame();
 
 		ASSERT_TRUE(PC->Menu.IsValid());
-		EXPECT_TRUE(Fed(Case.Status));
+		EXPECT_TRUE(Fed(Case.FeedLine));
 		EXPECT_EQ(ShownRows()[0], Case.After);
 		EXPECT_EQ(Game()->Cash, Case.CashAfter);
 		EXPECT_TRUE(ColorsNear(StatusColor(Case.Status), StatusOk));
