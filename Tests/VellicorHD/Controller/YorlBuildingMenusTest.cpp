@@ -29,6 +29,14 @@ std::ostream& operator<<(std::ostream& Stream, const FShownRow& Row)
 	              << (Row.bEnabled ? "on" : "off") << "}";
 }
 
+void PrintTo(const TArray<FShownRow>& Rows, std::ostream* Stream)
+{
+	for (const FShownRow& Row : Rows)
+	{
+		*Stream << Row << " ";
+	}
+}
+
 FYorlBuilding MakeBuilding(const char* Service, const char* Type, const char* Name = "PLACE")
 {
 	FYorlBuilding Building;
@@ -132,7 +140,7 @@ TEST_F(YorlBuildingMenusTest, EachKindOfBuildingOffersItsRowsWithPricesAndWhatTh
 	     [&LongDesc](UYorlGame& Game) { Game.ItemDefs[1].Desc = LongDesc; }, "MARKET", {0.7f, 1.0f, 0.4f, 1.0f},
 	     {{"MEDKIT", "Patches you up.", "$250", true}, {"ROPE", LongDesc.Left(60), "$40", true}}},
 	    {"car dealer", MakeBuilding("car_sale", "car_lot"), nullptr, "AUTO LOT", {0.54f, 0.64f, 1.0f, 1.0f},
-	     {{"SEDAN", "Top speed 2", "$0", true}}},
+	     {{"SEDAN", "Top speed 2", "$8,400", false}}},
 	    {"casino by its type", MakeBuilding("", "casino_palace"), nullptr, "CASINO", {1.0f, 0.78f, 0.32f, 1.0f},
 	     {{"Walk onto the floor", "Slots, blackjack, roulette", "PLAY", true}}},
 	    {"stock exchange", MakeBuilding("bank", "stock_exchange"), nullptr, "STOCK EXCHANGE",
