@@ -103,6 +103,7 @@ void AYorlPlayerController::PlayerTick(float DeltaTime)
 	APlayerController::PlayerTick(DeltaTime);
 	TickCashSound();
 	TickRingSound();
+	TickStory(DeltaTime);
 }
 
 void AYorlPlayerController::TickCashSound()
@@ -143,14 +144,22 @@ void AYorlPlayerController::SetupInputComponent()
 	APlayerController::SetupInputComponent();
 	InputComponent->BindKey(EKeys::M, IE_Pressed, this, &AYorlPlayerController::ToggleMap);
 	InputComponent->BindKey(EKeys::P, IE_Pressed, this, &AYorlPlayerController::TogglePhone);
+	InputComponent->BindKey(EKeys::Y, IE_Pressed, this, &AYorlPlayerController::AnswerCall);
+	// A fly-to key pressed while the city list is open is the flight's alone: the pawn's input stays off until
+	// the level changes, so that its own action on the key (One is the spirit surge) does not fire as well.
 	for (int32 Index = 0; Index < NumCities; ++Index)
 	{
 		InputComponent->BindKey(FlyToKey(Index), IE_Pressed,
 		                        [this, Index]
 		                        {
-			                        if (bMapOpen)
+			                        if (!bMapOpen)
 			                        {
-				                        FlyTo(Index);
+				                        return;
+			                        }
+			                        FlyTo(Index);
+			                        if (APawn* MyPawn = GetPawn())
+			                        {
+				                        MyPawn->DisableInput(this);
 			                        }
 		                        });
 	}

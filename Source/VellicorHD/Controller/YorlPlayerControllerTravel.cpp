@@ -254,7 +254,8 @@ void AYorlPlayerController::ArriveByCab(const TWeakObjectPtr<AYorlWorldSync>& Di
 void AYorlPlayerController::CabToCity(const FString& MapId)
 {
 	UYorlGame* Game = GameOf(*this);
-	if (!Game)
+	// No fare for a ride whose flight would be refused.
+	if (!Game || bFlightPending)
 	{
 		return;
 	}
