@@ -98,7 +98,9 @@ TEST_F(YorlBuildingMenusTest, EachKindOfBuildingOffersItsRowsWithPricesAndWhatTh
 	FYorlBuilding FreeClinic = MakeBuilding("heal", "clinic");
 	FYorlBuilding ExchangeAirport = MakeBuilding("exchange", "office");
 	ExchangeAirport.bAirport = true;
-	const FString LongDesc = "A rope of twisted grief, long enough to reach the bottom of any well in the city.";
+	// The sixtieth character takes two bytes: the cut keeps it whole.
+	const FString LongDesc = "A rope of twisted grief, long enough to reach the deepest w\u00E9ll in the city.";
+	const FString CutDesc = "A rope of twisted grief, long enough to reach the deepest w\u00E9";
 	const FLinearColor Default{1.0f, 0.72f, 0.3f, 1.0f};
 	const FCase Cases[] = {
 	    {"gunsmith: owned weapons refill, dear ones wait",
@@ -138,7 +140,7 @@ TEST_F(YorlBuildingMenusTest, EachKindOfBuildingOffersItsRowsWithPricesAndWhatTh
 	      {"ROPE", "Ties things.", "$40", true}}},
 	    {"shop of another type: items only, long descriptions cut", MakeBuilding("shop", "corner_shop"),
 	     [&LongDesc](UYorlGame& Game) { Game.ItemDefs[1].Desc = LongDesc; }, "MARKET", {0.7f, 1.0f, 0.4f, 1.0f},
-	     {{"MEDKIT", "Patches you up.", "$250", true}, {"ROPE", LongDesc.Left(60), "$40", true}}},
+	     {{"MEDKIT", "Patches you up.", "$250", true}, {"ROPE", CutDesc, "$40", true}}},
 	    {"car dealer", MakeBuilding("car_sale", "car_lot"), nullptr, "AUTO LOT", {0.54f, 0.64f, 1.0f, 1.0f},
 	     {{"SEDAN", "Top speed 2", "$8,400", false}}},
 	    {"casino by its type", MakeBuilding("", "casino_palace"), nullptr, "CASINO", {1.0f, 0.78f, 0.32f, 1.0f},
@@ -182,6 +184,39 @@ TEST_F(YorlBuildingMenusTest, EachKindOfBuildingOffersItsRowsWithPricesAndWhatTh
 		Game()->Items.Reset();
 		Game()->Mission = FYorlMission();
 	}
+}
+
+TEST_F(YorlBuildingMenusTest, TakingAnOfferOfTheExchangeSetsTheWaypointAndClosesTheMenu)
+{
+	PC->OpenBuilding(MakeBuilding("exchange", "office"));
+	ASSERT_FALSE(PC->Offers.IsEmpty());
+	const FYorlMission Offer = PC->Offers[0];
+	const TArray<FShownRow> Rows = ShownRows();
+	ASSERT_EQ(Rows.Num(), PC->Offers.Num());
+	EXPECT_EQ(Rows[0], (FShownRow{Offer.Title, Offer.Desc, UYorlGame::Money(Offer.Payout), true}));
+
+	Press(EKeys::Enter);
+	Frame();
+	EXPECT_FALSE(PC->Menu.IsValid());
+	EXPECT_TRUE(Game()->Mission.bActive);
+	EXPECT_TRUE(PC->bWaypoint);
+	EXPECT_DOUBLE_EQ(PC->WaypointX, Offer.Dest.X);
+	EXPECT_DOUBLE_EQ(PC->WaypointY, Offer.Dest.Y);
+	EXPECT_EQ(PC->WaypointLabel, Offer.Kind.ToUpper());
+}
+
+TEST_F(YorlBuildingMenusTest, ADepartureRowPaysTheFareAndStartsTheFlight)
+{
+	PC->OpenBuilding(MakeBuilding("airport", "airport"));
+	const FString Florida = "florida";
+	ASSERT_EQ(ShownRows()[0].Label, "FLORIDA");
+	const int64 Fare = Game()->Fare(StartCity, Florida);
+	Press(EKeys::Enter);
+
+	EXPECT_EQ(Game()->Cash, 100000 - Fare);
+	EXPECT_EQ(Game()->CurrentMapId, Florida);
+	EXPECT_FALSE(PC->Menu.IsValid());
+	EXPECT_TRUE(PC->bFlightPending);
 }
 
 TEST_F(YorlBuildingMenusTest, TheAirportListsEveryOtherCityThenTheHangar)
