@@ -44,10 +44,9 @@ public:
 		World->BeginPlay();
 		UYorlGame* Game = Instance->GetSubsystem<UYorlGame>();
 		const FYorlCity* City = Game->Cities.Find("zaziroradoz");
-		const FYorlBuilding* Market =
-		    City ? City->Buildings.FindByPredicate([](const FYorlBuilding& Building)
-		                                           { return Building.Type == "market_hall"; })
-		         : nullptr;
+		const FYorlBuilding* Market = City ? City->Buildings.FindByPredicate([](const FYorlBuilding& Building)
+		                                                                     { return Building.Type == "market_hall"; })
+		                                   : nullptr;
 		if (!Market)
 		{
 			return;

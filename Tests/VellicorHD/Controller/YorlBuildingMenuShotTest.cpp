@@ -1,8 +1,8 @@
 #include "../UI/YorlScreenShotFixture.h"
+#include "Backend/YorlNet.h"
 #include "Controller/YorlPlayerController.h"
 #include "Game/YorlGame.h"
 #include "GameInstance.h"
-#include "Backend/YorlNet.h"
 #include "UI/YorlMenu.h"
 #include "UObjectGlobals.h"
 #include "World.h"
@@ -20,8 +20,9 @@ TEST_F(YorlScreenShotTest, BuildingMenuOfAMarketHall)
 	Instance->GetSubsystem<UYorlNet>()->StartOffline();
 	UYorlGame* Game = Instance->GetSubsystem<UYorlGame>();
 	ASSERT_NE(Game, nullptr);
-	const FYorlBuilding* Market = Game->Cities.FindChecked("zaziroradoz").Buildings.FindByPredicate(
-	    [](const FYorlBuilding& Building) { return Building.Type == "market_hall"; });
+	const FYorlBuilding* Market =
+	    Game->Cities.FindChecked("zaziroradoz")
+	        .Buildings.FindByPredicate([](const FYorlBuilding& Building) { return Building.Type == "market_hall"; });
 	ASSERT_NE(Market, nullptr);
 	Game->Cash = 24500;
 	Game->Items.Add(Game->ItemDefs[0].Id, 3);

@@ -85,8 +85,7 @@ TEST_F(YorlStoryCallsTest, TheCountdownRunsOnlyWhileNothingHoldsThePlayer)
 	const FCase Cases[] = {
 	    {"nothing open", [] {}, true},
 	    {"the stock board", [this] { PC->OpenStocks(); }, true},
-	    {"a building menu",
-	     [this] { PC->OpenBuilding(Building(StartCity, GunShop)); }, false},
+	    {"a building menu", [this] { PC->OpenBuilding(Building(StartCity, GunShop)); }, false},
 	    {"the casino", [this] { PC->OpenCasino(); }, false},
 	    {"a mission", [this] { Game()->Mission.bActive = true; }, false},
 	    {"the player down", [this] { Net()->bDown = true; }, false},
@@ -153,7 +152,7 @@ TEST_F(YorlStoryCallsTest, ACallForAnotherCityOnlySaysWhereToGoAndRingsAgainThir
 	AtChapter(TideChapter);
 	const TArray<FString> Shown = TakeTheCall(1);
 	EXPECT_TRUE(Shown.ContainsByPredicate([](const FString& Text)
-	                                          { return Text.StartsWith("Not over the phone. Come to FLORIDA."); }));
+	                                      { return Text.StartsWith("Not over the phone. Come to FLORIDA."); }));
 	EXPECT_EQ(StoryOpen(), 0);
 	EXPECT_FALSE(Game()->Mission.bActive);
 	EXPECT_NE(Game()->CardTitle, "CHAPTER 6");
