@@ -109,8 +109,7 @@ void ShowOutcome(AYorlPlayerController& PC, bool bOk, const FString& Message)
 	}
 	if (PC.MenuBuilder)
 	{
-		const TFunction<FYorlMenuSpec()> Builder = PC.MenuBuilder;
-		PC.Menu->SetSpec(Builder());
+		PC.Menu->SetSpec(PC.MenuBuilder());
 	}
 	if (PC.Menu)
 	{
@@ -495,6 +494,5 @@ void AYorlPlayerController::OpenBuilding(const FYorlBuilding& Building)
 		Offers = Game->MakeOffers(Context->MapId, MyPx());
 	}
 	MenuBuilder = [Context] { return BuildMenu(Context); };
-	const TFunction<FYorlMenuSpec()> Builder = MenuBuilder;
-	ShowMenu(Builder());
+	ShowMenu(MenuBuilder());
 }
