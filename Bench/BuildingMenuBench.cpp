@@ -2,6 +2,7 @@
 // start city as the controller's menu builder describes it (the haul row, every item, the property row), laid out,
 // ticked and painted into draw elements; and the same frame after the menu was rebuilt from the game state, as
 // every purchase rebuilds it. Run from the repository root or set YORL_SOURCE_DIR.
+#include "Backend/YorlNet.h"
 #include "Controller/YorlPlayerController.h"
 #include "FontLibrary.h"
 #include "Game/YorlGame.h"
@@ -43,19 +44,18 @@ public:
 		World->BeginPlay();
 		UYorlGame* Game = Instance->GetSubsystem<UYorlGame>();
 		const FYorlCity* City = Game->Cities.Find("zaziroradoz");
-		const FYorlBuilding* Market =
-		    City ? City->Buildings.FindByPredicate([](const FYorlBuilding& Building)
-		                                           { return Building.Type == "market_hall"; })
-		         : nullptr;
+		const FYorlBuilding* Market = City ? City->Buildings.FindByPredicate([](const FYorlBuilding& Building)
+		                                                                     { return Building.Type == "market_hall"; })
+		                                   : nullptr;
 		if (!Market)
 		{
 			return;
 		}
 		Game->Cash = 24500;
+		// With the session running no title screen lies under the menu; the controller hosts the menu itself.
+		Instance->GetSubsystem<UYorlNet>()->StartOffline();
 		PC = World->SpawnActor<AYorlPlayerController>();
 		PC->OpenBuilding(*Market);
-		App.GetGameViewport().AddViewportWidgetContent(PC->Menu.ToSharedRef(), 50);
-		App.SetKeyboardFocus(PC->Menu);
 	}
 	~FBuildingMenuScene()
 	{

@@ -109,8 +109,7 @@ void ShowOutcome(AYorlPlayerController& PC, bool bOk, const FString& Message)
 	}
 	if (PC.MenuBuilder)
 	{
-		const TFunction<FYorlMenuSpec()> Builder = PC.MenuBuilder;
-		PC.Menu->SetSpec(Builder());
+		PC.Menu->SetSpec(PC.MenuBuilder());
 	}
 	if (PC.Menu)
 	{
@@ -149,9 +148,10 @@ void AddExchange(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGam
 	Spec.Subtitle = "The Fence has work. Nobody here knows your name.";
 	if (Game.Mission.bActive)
 	{
-		Spec.Rows.Add(Row(FString::Printf("Drop the job: %s", Game.Mission.Title), "No pay. No hard feelings.",
-		                  "DROP", true,
-		                  Picking(Context, [](AYorlPlayerController& PC, UYorlGame& Game)
+		Spec.Rows.Add(Row(FString::Printf("Drop the job: %s", Game.Mission.Title), "No pay. No hard feelings.", "DROP",
+		                  true,
+		                  Picking(Context,
+		                          [](AYorlPlayerController& PC, UYorlGame& Game)
 		                          {
 			                          Game.AbandonMission();
 			                          PC.CloseMenu();
@@ -162,23 +162,21 @@ void AddExchange(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGam
 	{
 		auto Take = [Offer](AYorlPlayerController& PC, UYorlGame& Game)
 		{
-			Game.TakeMission(Offer, [WeakPC = TWeakObjectPtr<AYorlPlayerController>(&PC), Offer](
-			                            bool bOk, const FString& Message)
-			                 {
-				                 if (!WeakPC.IsValid())
-				                 {
-					                 return;
-				                 }
-				                 if (!bOk)
-				                 {
-					                 return ShowOutcome(*WeakPC, false, Message);
-				                 }
-				                 WeakPC->WaypointX = Offer.Dest.X;
-				                 WeakPC->WaypointY = Offer.Dest.Y;
-				                 WeakPC->WaypointLabel = Offer.Kind.ToUpper();
-				                 WeakPC->bWaypoint = true;
-				                 WeakPC->CloseMenu();
-			                 });
+			Game.TakeMission(
+			    Offer,
+			    [WeakPC = TWeakObjectPtr<AYorlPlayerController>(&PC), Offer](bool bOk, const FString& Message)
+			    {
+				    if (!WeakPC.IsValid())
+				    {
+					    return;
+				    }
+				    if (!bOk)
+				    {
+					    return ShowOutcome(*WeakPC, false, Message);
+				    }
+				    WeakPC->SetWaypoint(Offer.Dest, Offer.Kind.ToUpper());
+				    WeakPC->CloseMenu();
+			    });
 		};
 		Spec.Rows.Add(Row(Offer.Title, Offer.Desc, UYorlGame::Money(Offer.Payout), true, Picking(Context, Take)));
 	}
@@ -189,7 +187,8 @@ void AddCasino(FYorlMenuSpec& Spec, const FContextRef& Context)
 	Spec.Kicker = "CASINO";
 	Spec.Accent = CasinoAccent;
 	Spec.Rows.Add(Row("Walk onto the floor", "Slots, blackjack, roulette", "PLAY", true,
-	                  Picking(Context, [](AYorlPlayerController& PC, UYorlGame&)
+	                  Picking(Context,
+	                          [](AYorlPlayerController& PC, UYorlGame&)
 	                          {
 		                          PC.CloseMenu();
 		                          PC.OpenCasino();
@@ -201,7 +200,8 @@ void AddStockExchange(FYorlMenuSpec& Spec, const FContextRef& Context)
 	Spec.Kicker = "STOCK EXCHANGE";
 	Spec.Accent = StocksAccent;
 	Spec.Rows.Add(Row("Step onto the trading floor", "12 tickers, live", "TRADE", true,
-	                  Picking(Context, [](AYorlPlayerController& PC, UYorlGame&)
+	                  Picking(Context,
+	                          [](AYorlPlayerController& PC, UYorlGame&)
 	                          {
 		                          PC.CloseMenu();
 		                          PC.OpenStocks();
@@ -234,9 +234,9 @@ void LaunchAircraft(AYorlPlayerController& PC, const FYorlAircraft& Aircraft)
 	{
 		Place = FTransform(FRotator::ZeroRotator, FVector(1.0, 0.0, 0.0) * HangarAhead + FVector(0, 0, HangarAbove));
 	}
-	AYorlCar* Craft = PC.GetWorld()->SpawnActorDeferred<AYorlCar>(
-	    StaticClass<AYorlCar>(), Place, nullptr, nullptr,
-	    ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn);
+	AYorlCar* Craft =
+	    PC.GetWorld()->SpawnActorDeferred<AYorlCar>(StaticClass<AYorlCar>(), Place, nullptr, nullptr,
+	                                                ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn);
 	if (!Craft)
 	{
 		return;
@@ -332,14 +332,11 @@ void AddGunsmith(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGam
 		const int32* Rounds = Game.Ammo.Find(Weapon.Id);
 		const FString Sub = bOwned ? FString::Printf("Yours · %d rounds · ENTER to refill", Rounds ? *Rounds : 0)
 		                           : FString::Printf("%d damage", static_cast<int32>(Weapon.Dmg));
-		Spec.Rows.Add(Row(Weapon.Name, Sub, bOwned ? FString("REFILL") : UYorlGame::Money(Weapon.Cost),
-		                  bOwned || Game.Cash >= Weapon.Cost,
-		                  Picking(Context,
-		                          [Id = Weapon.Id, bOwned, Context](AYorlPlayerController&, UYorlGame& Game)
-		                          {
-			                          bOwned ? Game.BuyAmmo(Id, Reporting(Context))
-			                                 : Game.BuyWeapon(Id, Reporting(Context));
-		                          })));
+		Spec.Rows.Add(
+		    Row(Weapon.Name, Sub, bOwned ? FString("REFILL") : UYorlGame::Money(Weapon.Cost),
+		        bOwned || Game.Cash >= Weapon.Cost,
+		        Picking(Context, [Id = Weapon.Id, bOwned, Context](AYorlPlayerController&, UYorlGame& Game)
+		                { bOwned ? Game.BuyAmmo(Id, Reporting(Context)) : Game.BuyWeapon(Id, Reporting(Context)); })));
 	}
 }
 
@@ -352,8 +349,7 @@ void AddCarDealer(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGa
 		Spec.Rows.Add(Row(Model.Label.IsEmpty() ? Model.Id : Model.Label,
 		                  FString::Printf("Top speed %d", Model.MaxSpeed), UYorlGame::Money(Model.Price),
 		                  Game.Cash >= Model.Price,
-		                  Picking(Context,
-		                          [Id = Model.Id, Context](AYorlPlayerController&, UYorlGame& Game)
+		                  Picking(Context, [Id = Model.Id, Context](AYorlPlayerController&, UYorlGame& Game)
 		                          { Game.BuyVehicle(Context->MapId, Id, Reporting(Context)); })));
 	}
 }
@@ -394,8 +390,7 @@ void AddMarket(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame&
 			Sub += FString::Printf(" · you have %d", *Held);
 		}
 		Spec.Rows.Add(Row(Item.Label, Sub, UYorlGame::Money(Item.Price), Game.Cash >= Item.Price,
-		                  Picking(Context,
-		                          [Id = Item.Id, Context](AYorlPlayerController&, UYorlGame& Game)
+		                  Picking(Context, [Id = Item.Id, Context](AYorlPlayerController&, UYorlGame& Game)
 		                          { Game.BuyItem(Id, Reporting(Context)); })));
 	}
 }
@@ -417,11 +412,12 @@ void AddProperty(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGam
 		                          { Game.SellProperty(Context->MapId, Context->Building, Reporting(Context)); })));
 		return;
 	}
-	Spec.Rows.Add(Row(FString::Printf("Buy %s", Building.Name),
-	                  FString::Printf("Pays about %s a minute", UYorlGame::Money(static_cast<int64>(Building.Income * 60.0))),
-	                  UYorlGame::Money(Building.BasePrice), Game.Cash >= Building.BasePrice,
-	                  Picking(Context, [Context](AYorlPlayerController&, UYorlGame& Game)
-	                          { Game.BuyProperty(Context->MapId, Context->Building, Reporting(Context)); })));
+	Spec.Rows.Add(
+	    Row(FString::Printf("Buy %s", Building.Name),
+	        FString::Printf("Pays about %s a minute", UYorlGame::Money(static_cast<int64>(Building.Income * 60.0))),
+	        UYorlGame::Money(Building.BasePrice), Game.Cash >= Building.BasePrice,
+	        Picking(Context, [Context](AYorlPlayerController&, UYorlGame& Game)
+	                { Game.BuyProperty(Context->MapId, Context->Building, Reporting(Context)); })));
 }
 
 // The menu of the building as the player's state has it now.
@@ -491,14 +487,12 @@ void AYorlPlayerController::OpenBuilding(const FYorlBuilding& Building)
 	{
 		return;
 	}
-	const FContextRef Context = MakeShared<FMenuContext>(
-	    FMenuContext{this, Game, Building, CurrentMapId(),
-	                 UYorlGame::DisplayName(Building)});
+	const FContextRef Context =
+	    MakeShared<FMenuContext>(FMenuContext{this, Game, Building, CurrentMapId(), UYorlGame::DisplayName(Building)});
 	if (Building.Service == "exchange")
 	{
 		Offers = Game->MakeOffers(Context->MapId, MyPx());
 	}
 	MenuBuilder = [Context] { return BuildMenu(Context); };
-	const TFunction<FYorlMenuSpec()> Builder = MenuBuilder;
-	ShowMenu(Builder());
+	ShowMenu(MenuBuilder());
 }

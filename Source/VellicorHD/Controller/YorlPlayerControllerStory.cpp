@@ -56,14 +56,6 @@ FString DisplayNameOfMap(const FString& MapId)
 	return Level.ToUpper();
 }
 
-void SetWaypointOf(AYorlPlayerController& PC, const FYorlMission& Mission)
-{
-	PC.WaypointX = Mission.Dest.X;
-	PC.WaypointY = Mission.Dest.Y;
-	PC.WaypointLabel = Mission.Title;
-	PC.bWaypoint = true;
-}
-
 // The end of a call: in the chapter's city the chapter opens, with its doll hunt or its mission.
 void OpenChapter(AYorlPlayerController& PC, UYorlGame* Game, const FYorlChapter& Chapter, const FYorlMission& Mission,
                  int32 Index, const FString& Here)
@@ -96,7 +88,7 @@ void OpenChapter(AYorlPlayerController& PC, UYorlGame* Game, const FYorlChapter&
 			                  return WeakGame->Feed(Message);
 		                  }
 		                  WeakGame->Items.Add(StoryOpenKey, Index + 1);
-		                  SetWaypointOf(*WeakPC, Mission);
+		                  WeakPC->SetWaypoint(Mission.Dest, Mission.Title);
 	                  });
 }
 } // namespace

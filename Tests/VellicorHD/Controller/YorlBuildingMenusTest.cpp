@@ -29,6 +29,14 @@ std::ostream& operator<<(std::ostream& Stream, const FShownRow& Row)
 	              << (Row.bEnabled ? "on" : "off") << "}";
 }
 
+void PrintTo(const TArray<FShownRow>& Rows, std::ostream* Stream)
+{
+	for (const FShownRow& Row : Rows)
+	{
+		*Stream << Row << " ";
+	}
+}
+
 FYorlBuilding MakeBuilding(const char* Service, const char* Type, const char* Name = "PLACE")
 {
 	FYorlBuilding Building;
@@ -90,7 +98,9 @@ TEST_F(YorlBuildingMenusTest, EachKindOfBuildingOffersItsRowsWithPricesAndWhatTh
 	FYorlBuilding FreeClinic = MakeBuilding("heal", "clinic");
 	FYorlBuilding ExchangeAirport = MakeBuilding("exchange", "office");
 	ExchangeAirport.bAirport = true;
-	const FString LongDesc = "A rope of twisted grief, long enough to reach the bottom of any well in the city.";
+	// The sixtieth character takes two bytes: the cut keeps it whole.
+	const FString LongDesc = "A rope of twisted grief, long enough to reach the deepest w\u00E9ll in the city.";
+	const FString CutDesc = "A rope of twisted grief, long enough to reach the deepest w\u00E9";
 	const FLinearColor Default{1.0f, 0.72f, 0.3f, 1.0f};
 	const FCase Cases[] = {
 	    {"gunsmith: owned weapons refill, dear ones wait",
@@ -105,10 +115,18 @@ TEST_F(YorlBuildingMenusTest, EachKindOfBuildingOffersItsRowsWithPricesAndWhatTh
 	     {{"SMG", "10 damage", "$100", true},
 	      {"DERRINGER", "Yours · 3 rounds · ENTER to refill", "REFILL", true},
 	      {"PISTOL", "20 damage", "$1,200", false}}},
-	    {"clinic with a fee", Clinic, nullptr, "CLINIC", {1.0f, 0.42f, 0.5f, 1.0f},
+	    {"clinic with a fee",
+	     Clinic,
+	     nullptr,
+	     "CLINIC",
+	     {1.0f, 0.42f, 0.5f, 1.0f},
 	     {{"Patch me up", "Back to full health", "$300", true}}},
-	    {"free clinic at no cash", FreeClinic, [](UYorlGame& Game) { Game.Cash = 0; }, "CLINIC",
-	     {1.0f, 0.42f, 0.5f, 1.0f}, {{"Patch me up", "Back to full health", "FREE", true}}},
+	    {"free clinic at no cash",
+	     FreeClinic,
+	     [](UYorlGame& Game) { Game.Cash = 0; },
+	     "CLINIC",
+	     {1.0f, 0.42f, 0.5f, 1.0f},
+	     {{"Patch me up", "Back to full health", "FREE", true}}},
 	    {"butcher: the haul first, counting only what can be sold",
 	     MakeBuilding("butcher", "butcher"),
 	     [](UYorlGame& Game)
@@ -123,20 +141,38 @@ TEST_F(YorlBuildingMenusTest, EachKindOfBuildingOffersItsRowsWithPricesAndWhatTh
 	     {{"Sell your haul", "2 things in your bag", "SELL", true},
 	      {"MEDKIT", "Patches you up.", "$250", true},
 	      {"ROPE", "Ties things. · you have 2", "$40", true}}},
-	    {"market hall with an empty bag", MakeBuilding("market", "market_hall"), nullptr, "MARKET",
+	    {"market hall with an empty bag",
+	     MakeBuilding("market", "market_hall"),
+	     nullptr,
+	     "MARKET",
 	     {0.7f, 1.0f, 0.4f, 1.0f},
 	     {{"Sell your haul", "0 things in your bag", "SELL", false},
 	      {"MEDKIT", "Patches you up.", "$250", true},
 	      {"ROPE", "Ties things.", "$40", true}}},
-	    {"shop of another type: items only, long descriptions cut", MakeBuilding("shop", "corner_shop"),
-	     [&LongDesc](UYorlGame& Game) { Game.ItemDefs[1].Desc = LongDesc; }, "MARKET", {0.7f, 1.0f, 0.4f, 1.0f},
-	     {{"MEDKIT", "Patches you up.", "$250", true}, {"ROPE", LongDesc.Left(60), "$40", true}}},
-	    {"car dealer", MakeBuilding("car_sale", "car_lot"), nullptr, "AUTO LOT", {0.54f, 0.64f, 1.0f, 1.0f},
-	     {{"SEDAN", "Top speed 2", "$0", true}}},
-	    {"casino by its type", MakeBuilding("", "casino_palace"), nullptr, "CASINO", {1.0f, 0.78f, 0.32f, 1.0f},
+	    {"shop of another type: items only, long descriptions cut",
+	     MakeBuilding("shop", "corner_shop"),
+	     [&LongDesc](UYorlGame& Game) { Game.ItemDefs[1].Desc = LongDesc; },
+	     "MARKET",
+	     {0.7f, 1.0f, 0.4f, 1.0f},
+	     {{"MEDKIT", "Patches you up.", "$250", true}, {"ROPE", CutDesc, "$40", true}}},
+	    {"car dealer",
+	     MakeBuilding("car_sale", "car_lot"),
+	     nullptr,
+	     "AUTO LOT",
+	     {0.54f, 0.64f, 1.0f, 1.0f},
+	     {{"SEDAN", "Top speed 2", "$8,400", false}}},
+	    {"casino by its type",
+	     MakeBuilding("", "casino_palace"),
+	     nullptr,
+	     "CASINO",
+	     {1.0f, 0.78f, 0.32f, 1.0f},
 	     {{"Walk onto the floor", "Slots, blackjack, roulette", "PLAY", true}}},
-	    {"stock exchange", MakeBuilding("bank", "stock_exchange"), nullptr, "STOCK EXCHANGE",
-	     {0.35f, 1.0f, 0.55f, 1.0f}, {{"Step onto the trading floor", "12 tickers, live", "TRADE", true}}},
+	    {"stock exchange",
+	     MakeBuilding("bank", "stock_exchange"),
+	     nullptr,
+	     "STOCK EXCHANGE",
+	     {0.35f, 1.0f, 0.55f, 1.0f},
+	     {{"Step onto the trading floor", "12 tickers, live", "TRADE", true}}},
 	    {"exchange before airport, with a job running",
 	     ExchangeAirport,
 	     [](UYorlGame& Game)
@@ -147,9 +183,17 @@ TEST_F(YorlBuildingMenusTest, EachKindOfBuildingOffersItsRowsWithPricesAndWhatTh
 	     "THE EXCHANGE",
 	     {0.85f, 0.4f, 1.0f, 1.0f},
 	     {{"Drop the job: THE LONG HAUL", "No pay. No hard feelings.", "DROP", true}}},
-	    {"plain building for sale, dearer than the cash", Bank, nullptr, "BANK", Default,
+	    {"plain building for sale, dearer than the cash",
+	     Bank,
+	     nullptr,
+	     "BANK",
+	     Default,
 	     {{"Buy BANK", "Pays about $2,430 a minute", "$50,000", false}}},
-	    {"plain building with nothing", MakeBuilding("", "inn", "THE DRIP INN"), nullptr, "THE DRIP INN", Default,
+	    {"plain building with nothing",
+	     MakeBuilding("", "inn", "THE DRIP INN"),
+	     nullptr,
+	     "THE DRIP INN",
+	     Default,
 	     {{"Nothing for you here", "", "", false}}},
 	};
 	for (const FCase& Case : Cases)
@@ -174,6 +218,39 @@ TEST_F(YorlBuildingMenusTest, EachKindOfBuildingOffersItsRowsWithPricesAndWhatTh
 		Game()->Items.Reset();
 		Game()->Mission = FYorlMission();
 	}
+}
+
+TEST_F(YorlBuildingMenusTest, TakingAnOfferOfTheExchangeSetsTheWaypointAndClosesTheMenu)
+{
+	PC->OpenBuilding(MakeBuilding("exchange", "office"));
+	ASSERT_FALSE(PC->Offers.IsEmpty());
+	const FYorlMission Offer = PC->Offers[0];
+	const TArray<FShownRow> Rows = ShownRows();
+	ASSERT_EQ(Rows.Num(), PC->Offers.Num());
+	EXPECT_EQ(Rows[0], (FShownRow{Offer.Title, Offer.Desc, UYorlGame::Money(Offer.Payout), true}));
+
+	Press(EKeys::Enter);
+	Frame();
+	EXPECT_FALSE(PC->Menu.IsValid());
+	EXPECT_TRUE(Game()->Mission.bActive);
+	EXPECT_TRUE(PC->bWaypoint);
+	EXPECT_DOUBLE_EQ(PC->WaypointX, Offer.Dest.X);
+	EXPECT_DOUBLE_EQ(PC->WaypointY, Offer.Dest.Y);
+	EXPECT_EQ(PC->WaypointLabel, Offer.Kind.ToUpper());
+}
+
+TEST_F(YorlBuildingMenusTest, ADepartureRowPaysTheFareAndStartsTheFlight)
+{
+	PC->OpenBuilding(MakeBuilding("airport", "airport"));
+	const FString Florida = "florida";
+	ASSERT_EQ(ShownRows()[0].Label, "FLORIDA");
+	const int64 Fare = Game()->Fare(StartCity, Florida);
+	Press(EKeys::Enter);
+
+	EXPECT_EQ(Game()->Cash, 100000 - Fare);
+	EXPECT_EQ(Game()->CurrentMapId, Florida);
+	EXPECT_FALSE(PC->Menu.IsValid());
+	EXPECT_TRUE(PC->bFlightPending);
 }
 
 TEST_F(YorlBuildingMenusTest, TheAirportListsEveryOtherCityThenTheHangar)
@@ -235,11 +312,18 @@ TEST_F(YorlBuildingMenusTest, APurchaseReachesTheFeedAndTheStatusLineOfTheRebuil
 		int64 CashAfter;
 	};
 	const FCase Cases[] = {
-	    {"a weapon, answered at once", Building(StartCity, GunShop), "BOUGHT SMG", "BOUGHT SMG  -$100",
-	     {"SMG", "Yours · 15 rounds · ENTER to refill", "REFILL", true}, 100000 - 100},
-	    {"a building, answered by the backend", Building(StartCity, Bank), "YOU OWN FIRST TEARS BANK",
+	    {"a weapon, answered at once",
+	     Building(StartCity, GunShop),
+	     "BOUGHT SMG",
+	     "BOUGHT SMG  -$100",
+	     {"SMG", "Yours · 15 rounds · ENTER to refill", "REFILL", true},
+	     100000 - 100},
+	    {"a building, answered by the backend",
+	     Building(StartCity, Bank),
 	     "YOU OWN FIRST TEARS BANK",
-	     {"This is yours", "ENTER to sell it back", "SELL", true}, 100000 - 100 - 50000},
+	     "YOU OWN FIRST TEARS BANK",
+	     {"This is yours", "ENTER to sell it back", "SELL", true},
+	     100000 - 100 - 50000},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -35,7 +35,7 @@ protected:
 		return Texts;
 	}
 
-	// Rings the phone, answers with Y and reads the call to its end; returns the texts of its first line.
+	// Rings the phone, answers with Y and reads the call to its end; returns the texts painted on its lines.
 	TArray<FString> TakeTheCall(int32 LineCount)
 	{
 		PC->RingTimer = FrameTime / 2;
@@ -43,13 +43,14 @@ protected:
 		EXPECT_TRUE(PC->bRinging);
 		Press(EKeys::Y);
 		EXPECT_TRUE(PC->Panel.IsValid());
-		const TArray<FString> FirstLine = PaintedTexts();
+		TArray<FString> Shown;
 		for (int32 Line = 0; Line < LineCount; ++Line)
 		{
+			Shown.Append(PaintedTexts());
 			Press(EKeys::Enter);
 		}
 		EXPECT_FALSE(PC->Panel.IsValid());
-		return FirstLine;
+		return Shown;
 	}
 
 	int32 StoryOpen() const { return Game()->Items.FindRef("story_open"); }
@@ -84,8 +85,7 @@ TEST_F(YorlStoryCallsTest, TheCountdownRunsOnlyWhileNothingHoldsThePlayer)
 	const FCase Cases[] = {
 	    {"nothing open", [] {}, true},
 	    {"the stock board", [this] { PC->OpenStocks(); }, true},
-	    {"a building menu",
-	     [this] { PC->OpenBuilding(Building(StartCity, GunShop)); }, false},
+	    {"a building menu", [this] { PC->OpenBuilding(Building(StartCity, GunShop)); }, false},
 	    {"the casino", [this] { PC->OpenCasino(); }, false},
 	    {"a mission", [this] { Game()->Mission.bActive = true; }, false},
 	    {"the player down", [this] { Net()->bDown = true; }, false},
@@ -123,10 +123,15 @@ TEST_F(YorlStoryCallsTest, AnsweringShowsTheChapterAndItsEndTakesTheMissionToThe
 	FString DestName;
 	const FYorlMission Expected = Game()->StoryMission(Chapter, StartCity, FVector2D(0, 0), DestName);
 	ASSERT_FALSE(DestName.IsEmpty());
-	const TArray<FString> FirstLine = TakeTheCall(Chapter.Lines.Num());
-	EXPECT_TRUE(FirstLine.Contains("CHAPTER 1  ·  A JAR FOR OLD MUDER"));
-	EXPECT_TRUE(FirstLine.ContainsByPredicate([&DestName](const FString& Text)
-	                                          { return Text.Contains(DestName) && !Text.Contains("{dest}"); }));
+	const TArray<FString> Shown = TakeTheCall(Chapter.Lines.Num());
+	EXPECT_TRUE(Shown.Contains("CHAPTER 1  ·  A JAR FOR OLD MUDER"));
+	FString Told;
+	for (const FString& Text : Shown)
+	{
+		Told += Text + " ";
+	}
+	EXPECT_TRUE(Told.Contains("Take it to " + DestName + ", and")) << *Told;
+	EXPECT_FALSE(Told.Contains("{dest}"));
 	EXPECT_EQ(Game()->CardTitle, "CHAPTER 1");
 	EXPECT_EQ(Game()->CardSubtitle, "A JAR FOR OLD MUDER");
 
@@ -145,9 +150,9 @@ TEST_F(YorlStoryCallsTest, AnsweringShowsTheChapterAndItsEndTakesTheMissionToThe
 TEST_F(YorlStoryCallsTest, ACallForAnotherCityOnlySaysWhereToGoAndRingsAgainThirtySecondsLater)
 {
 	AtChapter(TideChapter);
-	const TArray<FString> FirstLine = TakeTheCall(1);
-	EXPECT_TRUE(FirstLine.ContainsByPredicate([](const FString& Text)
-	                                          { return Text.StartsWith("Not over the phone. Come to FLORIDA."); }));
+	const TArray<FString> Shown = TakeTheCall(1);
+	EXPECT_TRUE(Shown.ContainsByPredicate([](const FString& Text)
+	                                      { return Text.StartsWith("Not over the phone. Come to FLORIDA."); }));
 	EXPECT_EQ(StoryOpen(), 0);
 	EXPECT_FALSE(Game()->Mission.bActive);
 	EXPECT_NE(Game()->CardTitle, "CHAPTER 6");
