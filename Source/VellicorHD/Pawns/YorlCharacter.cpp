@@ -1,5 +1,7 @@
 #include "YorlCharacter.h"
 
+#include "Controller/YorlPlayerController.h"
+
 #include "ActorIterator.h"
 #include "AnimSequence.h"
 #include "Backend/YorlNet.h"
@@ -664,6 +666,12 @@ void AYorlCharacter::Interact()
 		Player->Possess(Car);
 		const USceneComponent* CarRoot = Car->GetRootComponent();
 		Player->SetControlRotation(CarRoot ? CarRoot->GetComponentRotation() : FRotator::ZeroRotator);
+		return;
+	}
+	AYorlPlayerController* Host = Cast<AYorlPlayerController>(Player);
+	if (const FYorlBuilding* Building = BuildingHere(); Host && Building)
+	{
+		Host->OpenBuilding(*Building);
 	}
 }
 

@@ -88,7 +88,13 @@ TEST_F(YorlStoryCallsTest, TheCountdownRunsOnlyWhileNothingHoldsThePlayer)
 	    {"a building menu", [this] { PC->OpenBuilding(Building(StartCity, GunShop)); }, false},
 	    {"the casino", [this] { PC->OpenCasino(); }, false},
 	    {"a mission", [this] { Game()->Mission.bActive = true; }, false},
-	    {"the player down", [this] { Net()->bDown = true; }, false},
+	    {"the player down",
+	     [this]
+	     {
+		     Net()->bDown = true;
+		     Net()->RespawnAt = FPlatformTime::Seconds() + 60.0;
+	     },
+	     false},
 	    {"no profile", [this] { Game()->bProfileLoaded = false; }, false},
 	};
 	AtChapter(0);
