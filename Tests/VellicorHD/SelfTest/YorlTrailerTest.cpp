@@ -297,6 +297,41 @@ TEST_F(YorlTrailerTest, EachShotStagesItsScene)
 	}
 }
 
+TEST_F(YorlTrailerTest, FightKnocksEachOpponentDownOnceInItsOwnSlot)
+{
+	// With Start 0.5 the knockdowns fall at t = 1.9, 4.0 and 6.1, whatever the frame length.
+	const double KnockdownAt[] = {1.9, 4.0, 6.1};
+	for (const float Dt : {1.f / 32.f, 1.f / 60.f, 0.1f})
+	{
+		SCOPED_TRACE(Dt);
+		Me->SetActorLocation(FVector(625.0, 500.0, 200.0));
+		AYorlTrailer* Trailer = SpawnTrailer("fight", 0.f);
+		Step(Dt);
+		ASSERT_EQ(Trailer->Crew.Num(), 3);
+		double DownAt[3] = {-1.0, -1.0, -1.0};
+		while (Trailer->Clock < 7.0f)
+		{
+			Step(Dt);
+			for (int32 Index = 0; Index < 3; ++Index)
+			{
+				if (DownAt[Index] < 0.0 && Trailer->Crew[Index]->bDead)
+				{
+					DownAt[Index] = Trailer->Clock - Trailer->WarmUp;
+				}
+			}
+		}
+		for (int32 Index = 0; Index < 3; ++Index)
+		{
+			EXPECT_GE(DownAt[Index], KnockdownAt[Index] - 1e-4) << Index;
+			EXPECT_LT(DownAt[Index], KnockdownAt[Index] + Dt + 1e-4) << Index;
+		}
+		EXPECT_TRUE(Trailer->Crew[0]->Speech.Equals("OOF!"));
+		EXPECT_TRUE(Trailer->Crew[2]->Speech.Equals("TELL GRUB SORRY!"));
+		Trailer->Destroy();
+		ResetEngineExitRequest();
+	}
+}
+
 TEST_F(YorlTrailerTest, ShotThatCannotBeStagedExitsWithoutFrames)
 {
 	// No curb of 14 tiles and no straight in a city of grass.
