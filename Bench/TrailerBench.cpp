@@ -1,6 +1,8 @@
 // Frames a second of a trailer shot rendered headless: each frame the level ticks on the fixed step (the trailer
 // plays its timeline and asks for the frame's screenshot), the scene is drawn from the shot camera and the PNG is
 // written. The warm-up and the set-up run before the timing.
+#include "ActorIterator.h"
+#include "Backend/YorlNet.h"
 #include "CameraActor.h"
 #include "CameraComponent.h"
 #include "ConsoleManager.h"
@@ -19,11 +21,9 @@
 #include "UObjectGlobals.h"
 #include "World.h"
 #include "WorldRenderScene.h"
-#include "ActorIterator.h"
-#include "Backend/YorlNet.h"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -142,8 +142,8 @@ void TrailerFrames(benchmark::State& State)
 	State.counters["tick_ms"] = TickSeconds * PerFrameMs;
 	State.counters["draw_ms"] = DrawSeconds * PerFrameMs;
 	State.counters["png_ms"] = WriteSeconds * PerFrameMs;
-	State.counters["png_bytes"] = static_cast<double>(IFileManager::Get().FileSize(
-	    FPaths::Combine(Trailer->CaptureFolder, AYorlTrailer::FrameFileName(0))));
+	State.counters["png_bytes"] = static_cast<double>(
+	    IFileManager::Get().FileSize(FPaths::Combine(Trailer->CaptureFolder, AYorlTrailer::FrameFileName(0))));
 
 	IConsoleManager::Get().UnregisterConsoleCommand("screenshot");
 	World->EndPlay(EEndPlayReason::Quit);

@@ -75,11 +75,11 @@ constexpr int32 SmgRounds = 999;
 
 // Start and Length in seconds after the warm-up.
 const AYorlTrailer::FShotSpec ShotTable[] = {
-    {AYorlTrailer::EShot::Skyline, "skyline", 0.5f, 8.f},   {AYorlTrailer::EShot::Street, "street", 2.f, 8.f},
-    {AYorlTrailer::EShot::Talk, "talk", 1.f, 6.5f},         {AYorlTrailer::EShot::Drive, "drive", 1.f, 8.f},
-    {AYorlTrailer::EShot::Pass, "pass", 0.3f, 4.f},         {AYorlTrailer::EShot::Fight, "fight", 0.5f, 6.5f},
-    {AYorlTrailer::EShot::Police, "police", 2.5f, 12.f},    {AYorlTrailer::EShot::Shootout, "shootout", 7.f, 9.f},
-    {AYorlTrailer::EShot::Boom, "boom", 0.5f, 7.5f},        {AYorlTrailer::EShot::Rex, "rex", 0.3f, 6.f},
+    {AYorlTrailer::EShot::Skyline, "skyline", 0.5f, 8.f}, {AYorlTrailer::EShot::Street, "street", 2.f, 8.f},
+    {AYorlTrailer::EShot::Talk, "talk", 1.f, 6.5f},       {AYorlTrailer::EShot::Drive, "drive", 1.f, 8.f},
+    {AYorlTrailer::EShot::Pass, "pass", 0.3f, 4.f},       {AYorlTrailer::EShot::Fight, "fight", 0.5f, 6.5f},
+    {AYorlTrailer::EShot::Police, "police", 2.5f, 12.f},  {AYorlTrailer::EShot::Shootout, "shootout", 7.f, 9.f},
+    {AYorlTrailer::EShot::Boom, "boom", 0.5f, 7.5f},      {AYorlTrailer::EShot::Rex, "rex", 0.3f, 6.f},
 };
 
 // The tile code at (X, Y); Outside beyond the grid.
@@ -118,8 +118,8 @@ double DistanceToCorner(const FVector2D& From, int32 X, int32 Y)
 int32 StraightRun(const FYorlCity& City, int32 X, int32 Y, int32 DX, int32 DY)
 {
 	int32 Run = 0;
-	for (int32 CX = X, CY = Y; IsRoadAt(City, CX, CY) && IsRoadAt(City, CX - DY, CY - DX) &&
-	                           IsRoadAt(City, CX + DY, CY + DX);
+	for (int32 CX = X, CY = Y;
+	     IsRoadAt(City, CX, CY) && IsRoadAt(City, CX - DY, CY - DX) && IsRoadAt(City, CX + DY, CY + DX);
 	     CX += DX, CY += DY)
 	{
 		++Run;
@@ -130,13 +130,13 @@ int32 StraightRun(const FYorlCity& City, int32 X, int32 Y, int32 DX, int32 DY)
 // A plain name: letters, digits, '_' and '-' only, so it stays one folder below the capture root.
 bool IsPlainName(const FString& Name)
 {
-	return !Name.IsEmpty() && std::all_of(*Name, *Name + Name.Len(), [](char C)
-	                                      { return std::isalnum(static_cast<unsigned char>(C)) || C == '_' || C == '-'; });
+	return !Name.IsEmpty() &&
+	       std::all_of(*Name, *Name + Name.Len(),
+	                   [](char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_' || C == '-'; });
 }
 
 // The ground's height under Point, or Point's own Z without a hit.
-double GroundZ(const UWorld& World, const FVector& Point, double Reach, const FCollisionQueryParams& Params,
-               bool& bHit)
+double GroundZ(const UWorld& World, const FVector& Point, double Reach, const FCollisionQueryParams& Params, bool& bHit)
 {
 	FHitResult Hit;
 	bHit = World.LineTraceSingleByChannel(Hit, Point + FVector(0, 0, Reach), Point - FVector(0, 0, Reach),
@@ -240,8 +240,10 @@ void AYorlTrailer::Setup()
 	UGameInstance* Instance = GetGameInstance();
 	if (!Me || !Sync || !Instance || !Instance->GetSubsystem<UYorlGame>() || !Instance->GetSubsystem<UYorlNet>())
 	{
-		UE_LOG(LogYorlTrailer, Warning, "The trailer shot '%s' needs the player character, the world director and "
-		       "the game; nothing is captured", Spec->Name);
+		UE_LOG(LogYorlTrailer, Warning,
+		       "The trailer shot '%s' needs the player character, the world director and "
+		       "the game; nothing is captured",
+		       Spec->Name);
 		bDone = true;
 		return;
 	}
@@ -287,14 +289,14 @@ bool AYorlTrailer::BuildScene(const FYorlCity* City)
 		Spot = FVector(City->W * 16 * CmPerUnit, City->H * 16 * CmPerUnit * Sync->Sy, 0.0);
 		return true;
 	case EShot::Street:
-		if (!PlaceAtCurb())
+		if (!FindCurb(Spot, Along, Across))
 		{
 			return false;
 		}
 		Me->SetActorLocation(Spot - 6000.0 * Along + Up);
 		return true;
 	case EShot::Talk:
-		if (!PlaceAtCurb())
+		if (!FindCurb(Spot, Along, Across))
 		{
 			return false;
 		}
@@ -318,7 +320,7 @@ bool AYorlTrailer::BuildScene(const FYorlCity* City)
 		return true;
 	}
 	case EShot::Police:
-		if (!PlaceAtCurb())
+		if (!FindCurb(Spot, Along, Across))
 		{
 			return false;
 		}
@@ -327,7 +329,7 @@ bool AYorlTrailer::BuildScene(const FYorlCity* City)
 		Net->SendCrime("robbery", 2);
 		return true;
 	case EShot::Shootout:
-		if (!PlaceAtCurb())
+		if (!FindCurb(Spot, Along, Across))
 		{
 			return false;
 		}
@@ -358,11 +360,6 @@ bool AYorlTrailer::BuildScene(const FYorlCity* City)
 		return true;
 	}
 	return false;
-}
-
-bool AYorlTrailer::PlaceAtCurb()
-{
-	return FindCurb(Spot, Along, Across);
 }
 
 bool AYorlTrailer::BuildDriveScene(const FYorlCity* City)
@@ -550,8 +547,8 @@ bool AYorlTrailer::FindCurb(FVector& OutSpot, FVector& OutAlong, FVector& OutAcr
 	OutSpot = FVector((TileUnits * Best.X + CurbPointX) * CmPerUnit,
 	                  (TileUnits * Best.Y + CurbPointY) * CmPerUnit * Sync->Sy, 0.0);
 	bool bHit = false;
-	OutSpot.Z = GroundZ(*GetWorld(), OutSpot, GroundProbeCm, FCollisionQueryParams("YorlTrailerGround", false, Me),
-	                    bHit);
+	OutSpot.Z =
+	    GroundZ(*GetWorld(), OutSpot, GroundProbeCm, FCollisionQueryParams("YorlTrailerGround", false, Me), bHit);
 	OutAlong = FVector(1, 0, 0);
 	OutAcross = FVector(0, Sync->Sy, 0);
 	return true;
@@ -587,8 +584,8 @@ void AYorlTrailer::FindRunway()
 			const FVector D = FRotator(0.f, Yaw, 0.f).Vector().GetSafeNormal2D();
 			const FVector Eye(C.X, C.Y, E + RunwayEyeCm);
 			const FVector Knee(C.X, C.Y, E + RunwayKneeCm);
-			bool bClear = IsClear(Eye, Eye + RunwayLengthCm * D) &&
-			              IsClear(Knee - RunwayBackCm * D, Knee + RunwayLengthCm * D);
+			bool bClear =
+			    IsClear(Eye, Eye + RunwayLengthCm * D) && IsClear(Knee - RunwayBackCm * D, Knee + RunwayLengthCm * D);
 			for (double H = 0.0; bClear && H <= RunwayLastProbeCm; H += RunwayProbeStepCm)
 			{
 				const FVector Probe(C.X + H * D.X, C.Y + H * D.Y, E);
@@ -646,9 +643,8 @@ AYorlNpc* AYorlTrailer::Dummy(const FString& Look, const FString& Role, const FV
 AYorlCar* AYorlTrailer::SpawnCar(const FString& ModelId, const FVector& Location, float Yaw)
 {
 	const FTransform Transform(FRotator(0.f, Yaw, 0.f), Location);
-	AYorlCar* Spawned = GetWorld()->SpawnActorDeferred<AYorlCar>(StaticClass<AYorlCar>(), Transform, nullptr,
-	                                                               nullptr,
-	                                                               ESpawnActorCollisionHandlingMethod::AlwaysSpawn);
+	AYorlCar* Spawned = GetWorld()->SpawnActorDeferred<AYorlCar>(StaticClass<AYorlCar>(), Transform, nullptr, nullptr,
+	                                                             ESpawnActorCollisionHandlingMethod::AlwaysSpawn);
 	if (Spawned)
 	{
 		Spawned->ModelPath = FString::Printf(VehiclePathFormat, *ModelId, *ModelId, *ModelId);

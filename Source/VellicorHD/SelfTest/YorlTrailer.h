@@ -69,8 +69,8 @@ public:
 	// Moves the car's target DeltaSeconds further along Route at the drive speed.
 	void DriveRoute(float DeltaSeconds);
 
-	// The road route from tile Start heading Direction: tile centres (cm, Z 0) until a dead end, at most
-	// RouteSteps steps. At a wall of non-road it turns to the only open side, or at a T by the step count:
+	// The road route from tile Start heading Direction: tile centres (cm, Z 0) until a dead end, at most 400
+	// steps. At a wall of non-road it turns to the only open side, or at a T by the step count:
 	// right for steps 0-6, left for 7-13, right for 14-20 and so on.
 	static TArray<FVector> BuildRoute(const FYorlCity& City, float Sy, FIntPoint Start, FIntPoint Direction);
 
@@ -123,7 +123,6 @@ public:
 private:
 	// Stages the scene of Spec against City (null when the level's city is not loaded); false when it cannot.
 	bool BuildScene(const FYorlCity* City);
-	bool PlaceAtCurb();
 	bool BuildDriveScene(const FYorlCity* City);
 	void FindRunway();
 	AYorlCar* SpawnCar(const FString& ModelId, const FVector& Location, float Yaw);

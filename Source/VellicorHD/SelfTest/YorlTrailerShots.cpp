@@ -175,8 +175,7 @@ void AYorlTrailer::ActFight(float T)
 	const float Played = T - Start;
 	if (Me && !Crew.IsEmpty())
 	{
-		const int32 Slot =
-		    FMath::Clamp(static_cast<int32>(std::floor(Played / FightSlotSeconds)), 0, Crew.Num() - 1);
+		const int32 Slot = FMath::Clamp(static_cast<int32>(std::floor(Played / FightSlotSeconds)), 0, Crew.Num() - 1);
 		const float Local = Played - FightSlotSeconds * Slot;
 		if (AYorlNpc* Opponent = Crew[Slot])
 		{
@@ -193,8 +192,8 @@ void AYorlTrailer::ActFight(float T)
 			const auto Blast = [this, &Between](float Scale)
 			{
 				const FTransform Transform(FRotator::ZeroRotator, Between);
-				if (AYorlBlast* Spawned = GetWorld()->SpawnActorDeferred<AYorlBlast>(StaticClass<AYorlBlast>(),
-				                                                                     Transform))
+				if (AYorlBlast* Spawned =
+				        GetWorld()->SpawnActorDeferred<AYorlBlast>(StaticClass<AYorlBlast>(), Transform))
 				{
 					Spawned->Scale = Scale;
 					GetWorld()->FinishSpawning(Spawned, Transform);
@@ -225,9 +224,9 @@ void AYorlTrailer::ActFight(float T)
 	ShotCamPos = T < Start + 1.5f * Dt ? Wanted : FMath::VInterpTo(ShotCamPos, Wanted, Dt, 4.f);
 	Shake = FMath::Max(Shake - FightShakeDecayPerSecond * Dt, 0.f);
 	const double Jitter = FightShakeCm * Shake * Shake;
-	const FVector Shaken = ShotCamPos + FVector((2.0 * YorlRandom::Unit() - 1.0) * Jitter,
-	                                            (2.0 * YorlRandom::Unit() - 1.0) * Jitter,
-	                                            (2.0 * YorlRandom::Unit() - 1.0) * Jitter);
+	const FVector Shaken =
+	    ShotCamPos + FVector((2.0 * YorlRandom::Unit() - 1.0) * Jitter, (2.0 * YorlRandom::Unit() - 1.0) * Jitter,
+	                         (2.0 * YorlRandom::Unit() - 1.0) * Jitter);
 	Cam(Shaken, LookAt(ShotCamPos, FVector(Base.X, Base.Y, Base.Z - 5.0)), 50.f);
 }
 
@@ -330,8 +329,8 @@ void AYorlTrailer::ActRex(float T)
 	if (Npc && Me)
 	{
 		const FVector Look = 0.6 * Npc->GetActorLocation() + 0.4 * Me->GetActorLocation() + FVector(0, 0, 200);
-		ShotCamRot = T < Start + 0.05f ? LookAt(Eye, Look) : FMath::RInterpTo(ShotCamRot, LookAt(Eye, Look),
-		                                                                        LastDelta, 5.f);
+		ShotCamRot =
+		    T < Start + 0.05f ? LookAt(Eye, Look) : FMath::RInterpTo(ShotCamRot, LookAt(Eye, Look), LastDelta, 5.f);
 		Cam(Eye, ShotCamRot, 50.f);
 	}
 	if (Me)

@@ -1,3 +1,4 @@
+#include "SelfTest/YorlTrailer.h"
 #include "../../Engine/Core/LogCapture.h"
 #include "../Backend/YorlBackendFixture.h"
 #include "../City/YorlCityWorldTest.h"
@@ -10,7 +11,6 @@
 #include "Pawns/YorlCharacter.h"
 #include "Pawns/YorlNpc.h"
 #include "PlayerController.h"
-#include "SelfTest/YorlTrailer.h"
 #include "World/YorlWorldSync.h"
 
 #include <filesystem>
@@ -34,7 +34,8 @@ const std::vector<std::string> TrailTown = {
     "####################", "####################", "ssssssssssssssssssss",
 };
 
-// The curb's point on tile (3, 1), the candidate nearest the character, and the centre of the straight's first tile (0, 3), in cm.
+// The curb's point on tile (3, 1), the candidate nearest the character, and the centre of the straight's first tile (0,
+// 3), in cm.
 constexpr double CurbX = (32 * 3 + 16) * 6.25, CurbY = (32 * 1 + 22) * 6.25;
 constexpr double StraightX = 0.5 * 200.0, StraightY = 3.5 * 200.0;
 
@@ -335,7 +336,8 @@ TEST_F(YorlTrailerTest, FightKnocksEachOpponentDownOnceInItsOwnSlot)
 TEST_F(YorlTrailerTest, ShotThatCannotBeStagedExitsWithoutFrames)
 {
 	// No curb of 14 tiles and no straight in a city of grass.
-	Game->Cities.Add("trailtown", YorlTileArt::MakeCity("trailtown", std::vector<std::string>(20, std::string(20, '.'))));
+	Game->Cities.Add("trailtown",
+	                 YorlTileArt::MakeCity("trailtown", std::vector<std::string>(20, std::string(20, '.'))));
 	for (const char* Shot : {"street", "drive", "boom"})
 	{
 		SCOPED_TRACE(Shot);
