@@ -253,6 +253,14 @@ void AYorlTrailer::Setup()
 		bDone = true;
 		return;
 	}
+	const FString Folder = FPaths::Combine(FPaths::ProjectSavedDir(), "Trailer", Sync->MapId + "_" + Spec->Name);
+	if (Folder.Contains(" "))
+	{
+		// The screenshot command takes its file up to the first blank, which would write the frames elsewhere.
+		UE_LOG(LogYorlTrailer, Warning, "The capture folder '%s' holds a blank; nothing is captured", *Folder);
+		bDone = true;
+		return;
+	}
 	Me->DisableInput(Player);
 	if (!BuildScene(UYorlGame::CityOf(Instance, Sync->MapId)))
 	{
@@ -263,7 +271,7 @@ void AYorlTrailer::Setup()
 	}
 	Start = Spec->Start;
 	Length = Spec->Length;
-	CaptureFolder = FPaths::Combine(FPaths::ProjectSavedDir(), "Trailer", Sync->MapId + "_" + Spec->Name);
+	CaptureFolder = Folder;
 }
 
 bool AYorlTrailer::BuildScene(const FYorlCity* City)

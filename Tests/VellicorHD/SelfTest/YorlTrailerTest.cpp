@@ -185,6 +185,21 @@ TEST_F(YorlTrailerTest, CaptureFolderIsBuiltFromTheTablesNameAndOnlyItIsEmptied)
 	EXPECT_TRUE(fs::exists(Sibling));
 }
 
+TEST_F(YorlTrailerTest, SavedFolderWithABlankCapturesNothing)
+{
+	// The screenshot command would cut the file at the blank and write the frames beside the project.
+	const fs::path Blank = fs::path(Project.Path()) / "with blank";
+	fs::create_directories(Blank);
+	FPaths::SetProjectDir(FString(Blank.string().c_str()));
+	const FLogCapture Log;
+	AYorlTrailer* Trailer = SpawnTrailer("skyline", 0.25f);
+	EXPECT_EQ(RunToExit(100), 8);
+	FPaths::SetProjectDir(FString(Project.Path().c_str()));
+	EXPECT_TRUE(Trailer->CaptureFolder.IsEmpty());
+	EXPECT_TRUE(Shots.empty());
+	EXPECT_TRUE(Log.AnyLineContains("holds a blank; nothing is captured"));
+}
+
 TEST_F(YorlTrailerTest, EachShotStagesItsScene)
 {
 	using FCheck = std::function<void(const AYorlTrailer&, const AYorlCharacter&, UYorlGame&)>;
