@@ -366,6 +366,37 @@ TEST_F(YorlTrailerTest, ShotThatCannotBeStagedExitsWithoutFrames)
 	EXPECT_FALSE(fs::exists(Saved() / "Trailer"));
 }
 
+TEST_F(YorlTrailerTest, PassOnARouteThatEndsBeforeTheCameraQuitsWithAMessage)
+{
+	// A nine-tile straight that dead-ends after ten tiles: 1800 cm of route, short of the camera's 6120.
+	Game->Cities.Add("trailtown", YorlTileArt::MakeCity("trailtown", {"...........", "#########..", "##########.",
+	                                                                  "#########..", "..........."}));
+	const FLogCapture Log;
+	AYorlTrailer* Trailer = SpawnTrailer("pass", 0.25f);
+	EXPECT_EQ(RunToExit(100), 8);
+	EXPECT_EQ(Trailer->Route.Num(), 10);
+	EXPECT_TRUE(Trailer->CaptureFolder.IsEmpty());
+	EXPECT_TRUE(Shots.empty());
+	EXPECT_TRUE(Log.AnyLineContains("The pass shot needs a route of at least 6120 cm"));
+}
+
+TEST_F(YorlTrailerTest, DriveCarKeepsItsHeadingAtTheRoutesDeadEnd)
+{
+	// A straight running down the map (yaw 90) that dead-ends after ten tiles, 1800 cm, driven in 0.8 s.
+	std::vector<std::string> Rows(9, ".###.");
+	Rows.insert(Rows.end(), {"..#..", ".....", "....."});
+	Game->Cities.Add("trailtown", YorlTileArt::MakeCity("trailtown", Rows));
+	AYorlTrailer* Trailer = SpawnTrailer("drive", 0.f);
+	while (Trailer->Clock < 2.f)
+	{
+		Step(FrameStep);
+	}
+	ASSERT_NE(Trailer->Car, nullptr);
+	ASSERT_EQ(Trailer->Route.Num(), 10);
+	EXPECT_EQ(Trailer->Car->RemoteTarget.Y, Trailer->Route.Last().Y);
+	EXPECT_NEAR(Trailer->Car->RemoteYaw, 90.f, 0.01f);
+}
+
 TEST(YorlTrailerRouteTest, RouteTurnsAtTeesByTheStepCountAndStopsAtADeadEnd)
 {
 	// A road along row 1 meeting a cross road at column N: the T is reached after N - 1 steps.
