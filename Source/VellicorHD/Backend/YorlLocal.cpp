@@ -149,9 +149,15 @@ struct UYorlLocal::FRoute
 void UYorlLocal::Initialize(FSubsystemCollectionBase& Collection)
 {
 	(void)Collection;
-	const bool bTestSave = FParse::Param(FCommandLine::Get(), "storytest");
-	SavePath = FPaths::Combine(FPaths::ProjectSavedDir(), bTestSave ? "yorl-story-test.json" : "yorl-story-save.json");
-	if (bTestSave)
+	// The story test and the trailer capture each play on a save of their own, started anew in every run, so
+	// neither spends or changes the player's story save.
+	const char* const CommandLine = FCommandLine::Get();
+	const bool bStoryTest = FParse::Param(CommandLine, "storytest");
+	const bool bTrailer = !bStoryTest && FString(CommandLine).Contains("trailer=");
+	const char* const SaveName =
+	    bStoryTest ? "yorl-story-test.json" : (bTrailer ? "yorl-trailer-save.json" : "yorl-story-save.json");
+	SavePath = FPaths::Combine(FPaths::ProjectSavedDir(), SaveName);
+	if (bStoryTest || bTrailer)
 	{
 		IFileManager::Get().Delete(SavePath);
 	}
