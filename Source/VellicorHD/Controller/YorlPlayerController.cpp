@@ -1,5 +1,8 @@
 #include "YorlPlayerController.h"
 
+#include "SelfTest/YorlTrailer.h"
+#include "World.h"
+
 #include "AudioComponent.h"
 #include "Backend/YorlNet.h"
 #include "CommandLine.h"
@@ -81,6 +84,10 @@ void AYorlPlayerController::BeginPlay()
 		{
 			Net->StartOffline();
 		}
+		if (bTrailer)
+		{
+			StartTrailer(Shot);
+		}
 		return;
 	}
 	if (!Net->bStarted && IsLocalController())
@@ -96,6 +103,16 @@ void AYorlPlayerController::BeginPlay()
 		};
 		ShowPanel(
 		    SNew(SYorlTitle).OnStart(StartWith(&UYorlNet::StartOffline)).OnOnline(StartWith(&UYorlNet::StartOnline)));
+	}
+}
+
+void AYorlPlayerController::StartTrailer(const FString& Value)
+{
+	const int32 Blank = Value.Find(" ");
+	const FString Name = (Blank == INDEX_NONE ? Value : Value.Left(Blank)).TrimQuotes();
+	if (AYorlTrailer* Trailer = GetWorld()->SpawnActor<AYorlTrailer>(StaticClass<AYorlTrailer>()))
+	{
+		Trailer->Shot = Name;
 	}
 }
 

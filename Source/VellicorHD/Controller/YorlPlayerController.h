@@ -145,6 +145,8 @@ public:
 	bool bFlightPending = false;
 
 private:
+	// Spawns the trailer capture for the shot Value names: the value up to its first blank, without quotes.
+	void StartTrailer(const FString& Value);
 	// The story part of the tick: the intro card, the ring countdown and the doll hunt.
 	void TickStory(float DeltaTime);
 

@@ -1,5 +1,7 @@
 #include "YorlTrailer.h"
 
+#include "UI/YorlHUD.h"
+
 #include "Backend/YorlNet.h"
 #include "Backend/YorlRandom.h"
 #include "CameraActor.h"
@@ -262,6 +264,7 @@ void AYorlTrailer::Setup()
 		return;
 	}
 	Me->DisableInput(Player);
+	AYorlHUD::bCinema = true;
 	if (!BuildScene(UYorlGame::CityOf(Instance, Sync->MapId)))
 	{
 		UE_LOG(LogYorlTrailer, Warning, "The trailer shot '%s' cannot be staged in '%s'; nothing is captured",

@@ -204,6 +204,7 @@ void AYorlTrailer::ActFight(float T)
 			{
 				if (Crosses(Local, At))
 				{
+					Me->DevPunch();
 					Opponent->Flinch(Mine);
 					Blast(FightBlowBlastScale);
 					Shake = FMath::Max(Shake, 0.45f);
@@ -211,6 +212,7 @@ void AYorlTrailer::ActFight(float T)
 			}
 			if (Crosses(Local, FightKnockdownTime))
 			{
+				Me->DevPunch();
 				Blast(FightKnockdownBlastScale);
 				Opponent->Die(Mine, 1.5f);
 				Opponent->Say(Slot == 2 ? "TELL GRUB SORRY!" : "OOF!");
@@ -342,5 +344,6 @@ void AYorlTrailer::ActRex(float T)
 void AYorlTrailer::FireScripted()
 {
 	Me->NextFireAt = 0.0;
+	Me->TryFire();
 	++ShotsFired;
 }

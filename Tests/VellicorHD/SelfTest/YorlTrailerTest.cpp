@@ -1,3 +1,4 @@
+#include "UI/YorlHUD.h"
 #include "SelfTest/YorlTrailer.h"
 #include "../../Engine/Core/LogCapture.h"
 #include "../Backend/YorlBackendFixture.h"
@@ -64,6 +65,8 @@ protected:
 	{
 		IConsoleManager::Get().UnregisterConsoleCommand("screenshot");
 		ResetEngineExitRequest();
+		// The cinema mode a shot sets lasts the run.
+		AYorlHUD::bCinema = false;
 		FYorlCityWorldTest::TearDown();
 	}
 
