@@ -17,8 +17,10 @@ TEST(YorlTravel, LevelNamesAndMapIdsConvertWithoutRegardToCase)
 	{
 		const char* Level;
 		const char* MapId;
-	} Levels[] = {{"VegasOutskirts", "vegas_outskirts"}, {"VEGASOUTSKIRTS", "vegas_outskirts"},
-	              {"oceana", "oceana"}, {"Nowhere", "nowhere"}};
+	} Levels[] = {{"VegasOutskirts", "vegas_outskirts"},
+	              {"VEGASOUTSKIRTS", "vegas_outskirts"},
+	              {"oceana", "oceana"},
+	              {"Nowhere", "nowhere"}};
 	for (const auto& Case : Levels)
 	{
 		EXPECT_TRUE(AYorlPlayerController::MapIdOfLevel(Case.Level).Equals(Case.MapId, ESearchCase::CaseSensitive))
