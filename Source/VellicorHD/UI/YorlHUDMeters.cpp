@@ -123,11 +123,11 @@ void AYorlHUD::DrawObjective()
 void AYorlHUD::DrawHitMarker(double Now)
 {
 	const AYorlCharacter* Character = FindCharacter();
-	const double Since = Character ? Now - Character->HitMarkAt : HitMarkFor;
-	if (Since >= HitMarkFor)
+	if (!Character || Now - Character->HitMarkAt >= HitMarkFor)
 	{
 		return;
 	}
+	const double Since = Now - Character->HitMarkAt;
 	const FVector2D Middle(Width() * 0.5, Height() * 0.5);
 	const FLinearColor Color(1.f, 0.95f, 0.85f, static_cast<float>(1.0 - Since / HitMarkFor));
 	for (const FVector2D Corner : {FVector2D(1, 1), FVector2D(-1, 1), FVector2D(1, -1), FVector2D(-1, -1)})
