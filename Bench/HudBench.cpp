@@ -2,7 +2,8 @@
 // them: with argument 0 a quiet moment on foot in an offline session (the minimap's pixels painted and uploaded,
 // the hints, the health bar and the status line); with 1 a busy one besides (a mission with its marker, a feed,
 // three wanted stars, a title card, a team of three allies, a running rampage, 60 NPCs and 12 shots in the
-// snapshot, 8 speech bubbles). Goal: under 1 ms a frame.
+// snapshot, 8 speech bubbles, a held pistol with 6 tracers, a waypoint, a ringing call with its portrait and the
+// city list open). Goal: under 1 ms a frame.
 
 #include "Backend/YorlNet.h"
 #include "Canvas.h"
@@ -34,7 +35,8 @@
 namespace
 {
 // Fills the game state and the level with what a busy moment shows.
-void MakeBusy(UWorld& World, UYorlGame& Game, UYorlNet& Net, FVector2D Spawn, FVector At)
+void MakeBusy(UWorld& World, UYorlGame& Game, UYorlNet& Net, AYorlPlayerController& Controller, AYorlCharacter& Player,
+              FVector2D Spawn, FVector At)
 {
 	Net.Wanted = 3;
 	Game.StatusLine = "DELIVER THE JAR  \u00B7  420m";
@@ -76,6 +78,16 @@ void MakeBusy(UWorld& World, UYorlGame& Game, UYorlNet& Net, FVector2D Spawn, FV
 		AYorlNpc* Npc = World.SpawnActor<AYorlNpc>(At + FVector(400.0 + 60.0 * Index, 80.0 * Index - 300.0, -100.0));
 		Npc->Say("HEY, NICE LANTERN YOU GOT THERE");
 	}
+	Game.Weapon = "pistol";
+	Game.Ammo.Add("pistol", 12);
+	for (int32 Index = 0; Index < 6; ++Index)
+	{
+		Player.Shots.Add({At + FVector(50.0, 0.0, 40.0), At + FVector(3000.0, 100.0 * Index, 40.0), 1000.0});
+	}
+	Controller.SetWaypoint(Spawn + FVector2D(-300, 200), "THE DOCKS");
+	Controller.bRinging = true;
+	Controller.CallerId = "maudlin";
+	Controller.bMapOpen = true;
 }
 
 void HudDraw(benchmark::State& State)
@@ -122,7 +134,7 @@ void HudDraw(benchmark::State& State)
 	Net->bOffline = true;
 	if (State.range(0) == 1)
 	{
-		MakeBusy(*World, *Game, *Net, Spawn, At);
+		MakeBusy(*World, *Game, *Net, *Controller, *Player, Spawn, At);
 	}
 	UCanvas* Canvas = NewObject<UCanvas>();
 	const auto DrawOnce = [&]

@@ -1,13 +1,20 @@
 #include "YorlHUD.h"
 
+#include "ActorIterator.h"
 #include "Backend/YorlNet.h"
 #include "Canvas.h"
 #include "CanvasItem.h"
+#include "City/YorlBuilding.h"
+#include "Controller/YorlPlayerController.h"
+#include "Game/YorlAssets.h"
 #include "Game/YorlGame.h"
+#include "Game/YorlStory.h"
 #include "GameInstance.h"
 #include "GameplayStatics.h"
 #include "ObjectMacros.h"
 #include "Pawns/YorlCar.h"
+#include "Pawns/YorlCharacter.h"
+#include "Pawns/YorlNpc.h"
 #include "PlatformTime.h"
 #include "PlayerCameraManager.h"
 #include "PlayerController.h"
@@ -17,6 +24,9 @@
 #include "World/YorlSpots.h"
 #include "World/YorlWorldSync.h"
 #include "YorlFonts.h"
+
+#include <cmath>
+#include <iterator>
 
 YORL_CLASS(AYorlHUD, AHUD, "/Script/VellicorHD", "YorlHUD");
 
@@ -30,6 +40,12 @@ constexpr double HintFade = 1.5;
 constexpr double DownFadeIn = 1.2;
 // Feed lines older than this many seconds are not shown.
 constexpr double FeedShowFor = 6.0;
+// A passer-by this close to the pawn, horizontally, cm, can be robbed.
+constexpr double RobReach = 170.0;
+// The incoming call box shakes for the first part of every period, seconds, this far at most, px.
+constexpr double CallShakePeriod = 1.2;
+constexpr double CallShakeFor = 0.35;
+constexpr double CallShake = 3.0;
 // The condensed face is drawn this much larger than its nominal size.
 constexpr float BarlowScale = 1.18f;
 
@@ -37,6 +53,7 @@ constexpr const char* AntonFace = "Anton-Regular.ttf";
 constexpr const char* BarlowFace = "BarlowCondensed-SemiBold.ttf";
 
 const FLinearColor HintColor(1.f, 0.93f, 0.8f, 1.f);
+const FLinearColor PromptColor(1.f, 0.85f, 0.45f, 1.f);
 
 const char* const FootHints[] = {
     "WASD  move      SHIFT  sprint",
@@ -55,6 +72,40 @@ FLinearColor WithAlpha(FLinearColor Color, float Alpha)
 {
 	Color.A = Alpha;
 	return Color;
+}
+
+// What the prompt at Building offers.
+FString PromptLabel(const FYorlBuilding& Building)
+{
+	if (Building.bAirport)
+	{
+		return "AIRPORT - fly somewhere";
+	}
+	static const TPair<const char*, const char*> Services[] = {
+	    {"weapons", "GUNSMITH"}, {"car_sale", "AUTO LOT"}, {"heal", "CLINIC"}, {"market", "MARKET"}};
+	for (const TPair<const char*, const char*>& Service : Services)
+	{
+		if (Building.Service.Equals(Service.Key, ESearchCase::IgnoreCase))
+		{
+			return Service.Value;
+		}
+	}
+	return Building.Title.IsEmpty() ? Building.Name : Building.Title;
+}
+
+// A living civilian within reach of Pawn can be robbed.
+bool CanRobSomeone(const UWorld* World, const FVector& PawnLocation)
+{
+	for (TActorIterator<AYorlNpc> Npc(World); Npc; ++Npc)
+	{
+		const FVector Location = Npc->GetActorLocation();
+		if (!Npc->bDead && (Npc->Role.IsEmpty() || Npc->Role == "civilian") &&
+		    FVector2D(Location.X - PawnLocation.X, Location.Y - PawnLocation.Y).Size() <= RobReach)
+		{
+			return true;
+		}
+	}
+	return false;
 }
 } // namespace
 
@@ -94,15 +145,23 @@ void AYorlHUD::DrawHUD()
 	DrawMinimap();
 	UpdateHints(Now);
 	DrawHintBackground();
+	DrawPrompt();
 	DrawStreetTalk();
 	DrawObjective();
 	DrawDown(Now);
 	DrawCard();
 	DrawTeam();
+	DrawHitMarker(Now);
 	DrawTextBlock(Now);
+	DrawWeapon();
+	DrawWaypoint();
+	DrawFishing();
+	DrawTill();
 	DrawRampage();
+	DrawCall(Now);
 	DrawHealth(Now);
 	DrawStatusLine();
+	DrawCityList();
 	DrawHintLines();
 }
 
@@ -148,6 +207,34 @@ void AYorlHUD::DrawHintLines()
 	{
 		ShadowedText(Lines[Index], HF(15, false), FVector2D(28, Top + 26 * Index), WithAlpha(HintColor, HintAlpha));
 	}
+}
+
+void AYorlHUD::DrawPrompt()
+{
+	const AYorlCharacter* Character = FindCharacter();
+	if (!Character)
+	{
+		return;
+	}
+	FString Prompt;
+	FSlateFontInfo Font = HF(22, false);
+	if (const FYorlBuilding* Building = Character->BuildingHere())
+	{
+		Prompt = FString::Printf("E   %s", PromptLabel(*Building));
+	}
+	else if (CanRobSomeone(GetWorld(), Character->GetActorLocation()))
+	{
+		Prompt = "R   ROB THEM        CLICK   PUNCH";
+		Font = HF(20, false);
+	}
+	else
+	{
+		return;
+	}
+	const FVector2D Size = Measure(Prompt, Font);
+	const FVector2D Anchor((Width() - Size.X) * 0.5, Height() * 0.72);
+	Tile(Anchor + FVector2D(-18, -10), Size + FVector2D(36, 20), FLinearColor(0.f, 0.f, 0.f, 0.55f));
+	ShadowedText(Prompt, Font, Anchor, PromptColor);
 }
 
 void AYorlHUD::DrawDown(double Now)
@@ -221,6 +308,31 @@ void AYorlHUD::DrawTextBlock(double Now)
 	}
 }
 
+void AYorlHUD::DrawCall(double Now)
+{
+	const AYorlPlayerController* Controller = FindController();
+	if (!Controller || !Controller->bRinging)
+	{
+		return;
+	}
+	const double Shake = FMath::Fmod(Now, CallShakePeriod) < CallShakeFor ? CallShake * std::sin(60.0 * Now) : 0.0;
+	const double X = Width() - 340 + Shake;
+	const FString& Caller = Controller->CallerId;
+	const FLinearColor CallerColor = YorlStory::ColorOf(Caller);
+	Tile(FVector2D(X, 78), FVector2D(300, 74), FLinearColor(0.03f, 0.03f, 0.06f, 0.82f));
+	Tile(FVector2D(X, 78), FVector2D(4, 74), CallerColor);
+	const FString PortraitPath = YorlStory::PortraitOf(Caller);
+	// The loader remembers a path that failed, so a missing portrait is not tried again every frame.
+	if (UTexture2D* Portrait = PortraitPath.IsEmpty() ? nullptr : YorlAssets::Load<UTexture2D>(PortraitPath))
+	{
+		FCanvasTileItem Item(FVector2D(X + 12, 87), Portrait, FVector2D(56, 56), FLinearColor::White);
+		Item.BlendMode = SE_BLEND_Opaque;
+		Canvas->DrawItem(Item);
+	}
+	ShadowedText(YorlStory::NameOf(Caller), HF(18, true), FVector2D(X + 80, 88), CallerColor);
+	Text("calling  \u00B7  Y to answer", HF(13, false), FVector2D(X + 80, 122), FLinearColor(1.f, 1.f, 1.f, 0.75f));
+}
+
 void AYorlHUD::DrawStatusLine()
 {
 	const UYorlNet* Net = FindNet();
@@ -231,6 +343,32 @@ void AYorlHUD::DrawStatusLine()
 	}
 	ShadowedText(FString::Printf("RAZ IVIVAVE DOVE  \u00B7  %s", UYorlGame::Money(Game->Cash)), HF(15, false),
 	             FVector2D(28, 24), FLinearColor(1.f, 0.8f, 0.4f, 1.f));
+}
+
+void AYorlHUD::DrawCityList()
+{
+	const AYorlPlayerController* Controller = FindController();
+	if (!Controller || !Controller->bMapOpen)
+	{
+		return;
+	}
+	// The fly-to keys, in the order of the city table.
+	static const char* const Keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9",
+	                                   "0", "U", "I", "O", "J", "K", "L", "N", "B"};
+	const TArray<AYorlPlayerController::FCityRow>& Cities = AYorlPlayerController::Cities();
+	const double PanelHeight = 34.0 * Cities.Num() + 60;
+	const FVector2D Panel((Width() - 420) * 0.5, (Height() - PanelHeight) * 0.5);
+	Tile(Panel, FVector2D(420, PanelHeight), FLinearColor(0.02f, 0.02f, 0.05f, 0.8f));
+	Text("FLY TO", HF(22, false), Panel + FVector2D(24, 16), FLinearColor(1.f, 0.82f, 0.4f, 1.f));
+	const FString Level = UGameplayStatics::GetCurrentLevelName(this);
+	const FSlateFontInfo Font = HF(15, false);
+	for (int32 Row = 0; Row < Cities.Num(); ++Row)
+	{
+		const bool bHere = Cities[Row].Key.Equals(Level, ESearchCase::IgnoreCase);
+		const char* Key = Row < static_cast<int32>(std::size(Keys)) ? Keys[Row] : " ";
+		ShadowedText(FString::Printf("%s   %s%s", Key, Cities[Row].Value, bHere ? "   (here)" : ""), Font,
+		             Panel + FVector2D(24, 56 + 34 * Row), bHere ? FLinearColor(0.6f, 0.85f, 1.f, 1.f) : HintColor);
+	}
 }
 
 UYorlNet* AYorlHUD::FindNet() const
@@ -259,6 +397,16 @@ APawn* AYorlHUD::FindPawn() const
 {
 	const APlayerController* Controller = GetOwningPlayerController();
 	return Controller ? Controller->GetPawn() : nullptr;
+}
+
+AYorlCharacter* AYorlHUD::FindCharacter() const
+{
+	return Cast<AYorlCharacter>(FindPawn());
+}
+
+AYorlPlayerController* AYorlHUD::FindController() const
+{
+	return Cast<AYorlPlayerController>(GetOwningPlayerController());
 }
 
 FRotator AYorlHUD::CameraRotation() const

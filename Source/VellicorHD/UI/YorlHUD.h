@@ -7,6 +7,8 @@
 #include "Vector2D.h"
 
 class APawn;
+class AYorlCharacter;
+class AYorlPlayerController;
 class AYorlSpots;
 class AYorlWorldSync;
 class UTexture2D;
@@ -14,13 +16,16 @@ class UYorlGame;
 class UYorlNet;
 struct FYorlCity;
 
-// The player's overlay, painted on the canvas once a frame over the 3-D view. It only shows state: the minimap,
-// the key hints, the text block of mission, job, team and feed lines, the down overlay, the title card, the team
-// panel, the speech bubbles, the objective marker, the rampage panel, the health bar, the wanted stars, the damage
-// flash, the shot tracers and the status line. Everything it reads (the backend client, the game state, the world
-// director, the activity spots, the pawn and its controller) is looked up each frame, and an element whose inputs
-// are missing is left out of that frame. Positions are canvas pixels from the top-left corner; times are platform
-// seconds, except the speech bubbles, which follow the world's clock of the puppets' speech.
+// The player's overlay, painted on the canvas once a frame over the 3-D view. It only shows state: the minimap with
+// its waypoint, the key hints, the interaction prompt, the text block of mission, job, team and feed lines, the
+// down overlay, the title card, the team panel with the surge line, the speech bubbles, the objective marker, the
+// hit marker, the weapon readout with its crosshair, the waypoint readout, the fishing meters, the till bar, the
+// rampage panel, the incoming call, the health bar, the wanted stars, the damage flash, the shot tracers, the status
+// line and the city list for flights. Its one write is to clear the controller's waypoint once the player reaches
+// it. Everything it reads (the backend client, the game state, the world director, the activity spots, the pawn
+// and its controller) is looked up each frame, and an element whose inputs are missing is left out of that frame.
+// Positions are canvas pixels from the top-left corner; times are platform seconds, except the speech bubbles,
+// which follow the world's clock of the puppets' speech.
 class AYorlHUD : public AHUD
 {
 public:
@@ -61,9 +66,12 @@ private:
 	void UpdateHints(double Now);
 	void DrawHintBackground();
 	void DrawHintLines();
+	void DrawPrompt();
 	void DrawDown(double Now);
 	void DrawTextBlock(double Now);
+	void DrawCall(double Now);
 	void DrawStatusLine();
+	void DrawCityList();
 
 	// --- The minimap ---
 	void DrawMinimap();
@@ -74,6 +82,11 @@ private:
 
 	// --- Meters and markers ---
 	void DrawObjective();
+	void DrawHitMarker(double Now);
+	void DrawWeapon();
+	void DrawWaypoint();
+	void DrawFishing();
+	void DrawTill();
 	void DrawRampage();
 	void DrawHealth(double Now);
 	void DrawStars(const UYorlNet* Net, float Top);
@@ -91,6 +104,9 @@ private:
 	AYorlWorldSync* FindDirector() const;
 	AYorlSpots* FindSpots() const;
 	APawn* FindPawn() const;
+	// The pawn when it is the player character on foot, else null.
+	AYorlCharacter* FindCharacter() const;
+	AYorlPlayerController* FindController() const;
 	// The camera's rotation, zero without a camera manager.
 	FRotator CameraRotation() const;
 	// The pawn's position in map units by the director's Sy.

@@ -1,10 +1,14 @@
-// The HUD's action readouts: the objective marker, the rampage panel, the health bar with the wanted stars, the
-// damage flash and the world's shot tracers.
+// The HUD's action readouts: the objective marker, the hit marker, the weapon readout with the crosshair and the
+// player's tracers, the waypoint readout, the fishing meters, the till bar, the rampage panel, the health bar with
+// the wanted stars, the damage flash and the world's shot tracers.
 
 #include "Backend/YorlNet.h"
 #include "Canvas.h"
+#include "Controller/YorlPlayerController.h"
 #include "Game/YorlGame.h"
 #include "Pawn.h"
+#include "Pawns/YorlCharacter.h"
+#include "Pawns/YorlFishing.h"
 #include "PlatformTime.h"
 #include "PlayerCameraManager.h"
 #include "PlayerController.h"
@@ -19,6 +23,12 @@ namespace
 // The objective marker floats this high over the pawn's root, cm, and stays this far inside the canvas edges, px.
 constexpr double ObjectiveHeight = 150.0;
 constexpr double ObjectiveInset = 70.0;
+// The hit marker shows this long after a landed attack, seconds.
+constexpr double HitMarkFor = 0.18;
+// The waypoint counts as reached this close, metres.
+constexpr double WaypointReached = 4.0;
+// A till robbery takes this long, seconds.
+constexpr double RobberySeconds = 3.0;
 // The damage flash lasts this long, seconds.
 constexpr double FlashFor = 0.35;
 // A world shot's tracer runs back along its velocity over this long, seconds, at this height, cm.
@@ -33,6 +43,25 @@ constexpr float HealthLow = 0.35f;
 constexpr double CmPerMapUnit = 6.25;
 
 const FLinearColor ObjectiveColor(0.8f, 0.55f, 1.f, 1.f);
+const FLinearColor ReadoutColor(1.f, 0.93f, 0.8f, 1.f);
+
+// The arrow pointing Bearing degrees (in (-180, 180], clockwise from straight ahead).
+const char* BearingGlyph(double Bearing)
+{
+	if (std::abs(Bearing) < 22.5)
+	{
+		return "\u2191";
+	}
+	if (std::abs(Bearing) > 157.5)
+	{
+		return "\u2193";
+	}
+	if (Bearing > 0.0)
+	{
+		return Bearing < 67.5 ? "\u2197" : (Bearing < 112.5 ? "\u2192" : "\u2198");
+	}
+	return Bearing > -67.5 ? "\u2196" : (Bearing > -112.5 ? "\u2190" : "\u2199");
+}
 } // namespace
 
 void AYorlHUD::DrawObjective()
@@ -89,6 +118,157 @@ void AYorlHUD::DrawObjective()
 	const FString Label = FString::Printf("%dm", static_cast<int32>(Metres));
 	const FSlateFontInfo Font = HF(15, false);
 	ShadowedText(Label, Font, FVector2D(Anchor.X - Measure(Label, Font).X * 0.5, Anchor.Y + 18), ObjectiveColor);
+}
+
+void AYorlHUD::DrawHitMarker(double Now)
+{
+	const AYorlCharacter* Character = FindCharacter();
+	if (!Character || Now - Character->HitMarkAt >= HitMarkFor)
+	{
+		return;
+	}
+	const double Since = Now - Character->HitMarkAt;
+	const FVector2D Middle(Width() * 0.5, Height() * 0.5);
+	const FLinearColor Color(1.f, 0.95f, 0.85f, static_cast<float>(1.0 - Since / HitMarkFor));
+	for (const FVector2D Corner : {FVector2D(1, 1), FVector2D(-1, 1), FVector2D(1, -1), FVector2D(-1, -1)})
+	{
+		Line(Middle + Corner * 9, Middle + Corner * 17, 2.5f, Color);
+	}
+}
+
+void AYorlHUD::DrawWeapon()
+{
+	const AYorlCharacter* Character = FindCharacter();
+	if (!Character)
+	{
+		return;
+	}
+	const UYorlGame* Game = FindGame();
+	const FString Held = Character->HeldWeapon();
+	const FYorlWeapon* Weapon =
+	    Game ? Game->Weapons.FindByPredicate([&Held](const FYorlWeapon& Entry)
+	                                         { return Entry.Id.Equals(Held, ESearchCase::IgnoreCase); })
+	         : nullptr;
+	const FString Name = Weapon ? Weapon->Name : Held.ToUpper();
+	const bool bArmed = Character->IsArmed();
+	const int32* Rounds = Game ? Game->Ammo.Find(Held) : nullptr;
+	const FString Readout = bArmed ? FString::Printf("%s   %d", Name, Rounds ? *Rounds : 0) : Name;
+	const FSlateFontInfo Font = HF(22, false);
+	const FVector2D Size = Measure(Readout, Font);
+	ShadowedText(Readout, Font, FVector2D(Width() - Size.X - 40, Height() - Size.Y - 40), ReadoutColor);
+
+	if (bArmed)
+	{
+		const FVector2D Middle(Width() * 0.5, Height() * 0.5);
+		const FLinearColor Color(1.f, 1.f, 1.f, 0.85f);
+		for (const FVector2D Arm : {FVector2D(-1, 0), FVector2D(1, 0), FVector2D(0, -1), FVector2D(0, 1)})
+		{
+			Line(Middle + Arm * 12, Middle + Arm * 4, 2.f, Color);
+		}
+	}
+	for (const AYorlCharacter::FShot& Shot : Character->Shots)
+	{
+		const FProjectedPoint Start = Canvas->Project(Shot.Start);
+		const FProjectedPoint End = Canvas->Project(Shot.End);
+		if (Start.bInFront && End.bInFront)
+		{
+			Line(Start.Screen, End.Screen, 2.f, FLinearColor(1.f, 0.85f, 0.5f, 0.9f));
+		}
+	}
+}
+
+void AYorlHUD::DrawWaypoint()
+{
+	AYorlPlayerController* Controller = FindController();
+	if (!Controller || !Controller->bWaypoint || !Controller->GetPawn())
+	{
+		return;
+	}
+	const FVector2D Away = FVector2D(Controller->WaypointX, Controller->WaypointY) - Controller->MyPx();
+	const double Metres = Away.Size() * CmPerMapUnit / 100.0;
+	if (Metres < WaypointReached)
+	{
+		Controller->bWaypoint = false;
+		return;
+	}
+	const AYorlWorldSync* Director = FindDirector();
+	const double Sy = Director ? Director->Sy : 1.0;
+	double Bearing = FMath::RadiansToDegrees(std::atan2(Away.Y * Sy, Away.X)) - CameraRotation().Yaw;
+	while (Bearing > 180.0)
+	{
+		Bearing -= 360.0;
+	}
+	while (Bearing <= -180.0)
+	{
+		Bearing += 360.0;
+	}
+	const FString Readout =
+	    FString::Printf("%s  %s  %dm", BearingGlyph(Bearing), Controller->WaypointLabel, static_cast<int32>(Metres));
+	const FSlateFontInfo Font = HF(22, false);
+	ShadowedText(Readout, Font, FVector2D((Width() - Measure(Readout, Font).X) * 0.5, 26),
+	             FLinearColor(0.45f, 0.85f, 1.f, 1.f));
+}
+
+void AYorlHUD::DrawFishing()
+{
+	const AYorlCharacter* Character = FindCharacter();
+	const UYorlFishing* Fishing = Character ? Character->Fishing : nullptr;
+	if (!Fishing)
+	{
+		return;
+	}
+	const double W = Width();
+	const double H = Height();
+	const double Cx = W * 0.5;
+	const double By = H * 0.68;
+	const uint8 State = Fishing->State;
+	if (State == UYorlFishing::Winding)
+	{
+		Tile(FVector2D(Cx - 150, By), FVector2D(300, 12), FLinearColor(0.f, 0.f, 0.f, 0.6f));
+		Tile(FVector2D(Cx - 150, By), FVector2D(Fishing->Power * 300, 12), FLinearColor(0.45f, 0.85f, 1.f, 1.f));
+	}
+	if (State == UYorlFishing::Waiting || State == UYorlFishing::Bite || State == UYorlFishing::Reeling)
+	{
+		const FProjectedPoint Bobber = Canvas->Project(Fishing->Bobber);
+		if (Bobber.bInFront)
+		{
+			const bool bBite = State == UYorlFishing::Bite;
+			ShadowedText(bBite ? "!" : "o", HF(22, false), Bobber.Screen - FVector2D(6, 10),
+			             bBite ? FLinearColor(1.f, 0.4f, 0.3f, 1.f) : FLinearColor(1.f, 0.9f, 0.6f, 1.f));
+		}
+	}
+	if (State == UYorlFishing::Reeling)
+	{
+		const double Top = H * 0.3;
+		const double Length = H * 0.4;
+		Tile(FVector2D(Cx + 260, Top), FVector2D(34, Length), FLinearColor(0.02f, 0.06f, 0.1f, 0.75f));
+		Tile(FVector2D(Cx + 260, Top + Length * (1 - Fishing->Bar) - 0.5 * Length * Fishing->Zone),
+		     FVector2D(34, Length * Fishing->Zone), FLinearColor(0.35f, 1.f, 0.55f, 0.45f));
+		Text("><>", HF(15, false), FVector2D(Cx + 266, Top + Length * (1 - Fishing->Fish) - 12),
+		     FLinearColor(1.f, 0.8f, 0.4f, 1.f));
+		Tile(FVector2D(Cx + 302, Top), FVector2D(10, Length), FLinearColor(0.f, 0.f, 0.f, 0.6f));
+		Tile(FVector2D(Cx + 302, Top + Length * (1 - Fishing->Fill)), FVector2D(10, Length * Fishing->Fill),
+		     FLinearColor(1.f, 0.85f, 0.3f, 1.f));
+	}
+	if (!Fishing->Status.IsEmpty() && State != UYorlFishing::Idle)
+	{
+		const FSlateFontInfo Font = HF(22, false);
+		ShadowedText(Fishing->Status, Font, FVector2D(Cx - Measure(Fishing->Status, Font).X * 0.5, By + 22),
+		             FLinearColor(0.6f, 0.9f, 1.f, 1.f));
+	}
+}
+
+void AYorlHUD::DrawTill()
+{
+	const AYorlCharacter* Character = FindCharacter();
+	if (!Character || Character->RobberyTimer < 0.f)
+	{
+		return;
+	}
+	const FVector2D Bar((Width() - 320) * 0.5, Height() * 0.62);
+	Tile(Bar, FVector2D(320, 14), FLinearColor(0.f, 0.f, 0.f, 0.6f));
+	Tile(Bar, FVector2D(Character->RobberyTimer * 320 / RobberySeconds, 14), FLinearColor(1.f, 0.8f, 0.3f, 1.f));
+	ShadowedText("EMPTYING THE TILL...", HF(15, false), Bar - FVector2D(0, 26), FLinearColor(1.f, 0.85f, 0.45f, 1.f));
 }
 
 void AYorlHUD::DrawRampage()

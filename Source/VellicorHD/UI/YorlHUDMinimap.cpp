@@ -1,5 +1,6 @@
 // The round minimap in the bottom-right corner: the city's tiles around the player, turned so that the camera's
-// forward direction points up, with marks for NPCs of interest, the mission destination and the player.
+// forward direction points up, with marks for the waypoint, NPCs of interest, the mission destination and the
+// player.
 
 #include "Backend/YorlNet.h"
 #include "Canvas.h"
@@ -188,6 +189,13 @@ void AYorlHUD::DrawMiniMarks(const UYorlGame& Game, const AYorlWorldSync& Direct
                              FVector2D Forward, FVector2D Right)
 {
 	const FVector2D Centre(Width() - 133, Height() - 169);
+	const AYorlPlayerController* Controller = FindController();
+	if (Controller && Controller->bWaypoint)
+	{
+		const FVector2D Waypoint(Controller->WaypointX, Controller->WaypointY);
+		Square(Centre + ClampToRim(MiniOffset(Waypoint, Player, Forward, Right)), 6.f,
+		       FLinearColor(1.f, 0.85f, 0.2f, 1.f));
+	}
 	const FYorlMission& Mission = Game.Mission;
 	const UYorlNet* Net = FindNet();
 	const TArray<FYorlNpcSnap> NoNpcs;

@@ -1,5 +1,5 @@
-// The title card, the panel of the player's allied spirits, the speech bubbles over the puppets and the labels of
-// the rampage spots.
+// The title card, the panel of the player's allied spirits with the surge line, the speech bubbles over the puppets and
+// the labels of the rampage spots.
 
 #include "ActorIterator.h"
 #include "Canvas.h"
@@ -11,6 +11,8 @@
 #include "World/YorlSpirit.h"
 #include "World/YorlSpots.h"
 #include "YorlHUD.h"
+
+#include <cmath>
 
 namespace
 {
@@ -78,7 +80,8 @@ void AYorlHUD::DrawCard()
 void AYorlHUD::DrawTeam()
 {
 	const UYorlGame* Game = FindGame();
-	if (!Game || Game->Team.IsEmpty() || !Cast<AYorlCharacter>(FindPawn()))
+	const AYorlCharacter* Character = FindCharacter();
+	if (!Game || Game->Team.IsEmpty() || !Character)
 	{
 		return;
 	}
@@ -102,6 +105,17 @@ void AYorlHUD::DrawTeam()
 		const float Health = FMath::Clamp(Ally->Hp / FMath::Max(Ally->MaxHp, 1.f), 0.f, 1.f);
 		Tile(FVector2D(X, Y + 15), FVector2D(200 * Health, 6), FLinearColor(0.7f, 0.5f, 1.f, 1.f));
 		Y += 34;
+	}
+	// The leading 1 is the surge key.
+	const double SurgeIn = Character->SurgeReadyAt - FPlatformTime::Seconds();
+	if (SurgeIn > 0.0)
+	{
+		ShadowedText(FString::Printf("1  SURGE  %ds", static_cast<int32>(std::ceil(SurgeIn))), Font, FVector2D(X, Y),
+		             FLinearColor(1.f, 1.f, 1.f, 0.45f));
+	}
+	else
+	{
+		ShadowedText("1  SPIRIT SURGE READY", Font, FVector2D(X, Y), FLinearColor(0.85f, 0.6f, 1.f, 1.f));
 	}
 }
 

@@ -3,43 +3,45 @@
 #include "CommandLine.h"
 #include "Engine.h"
 #include "EngineLoop.h"
+#include "GameplayStatics.h"
+#include "Pawns/YorlCar.h"
+#include "Pawns/YorlCharacter.h"
 #include "PlatformTime.h"
 #include "PngFile.h"
 #include "Renderer.h"
+#include "World.h"
 #include "Ticker.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
 {
-// The game run headless in the start city with an offline session, the player on foot, for a second and a half
-// of fixed steps; the last frame's picture is kept. With YORL_SCREENSHOT_DIR set it is written there as
-// "hud-on-foot.png".
-TEST(YorlHUDScreenShot, OnFootInTheStartCity)
+// The game run headless in the start city with an offline session, for a second and a half of fixed steps, with
+// Arrange called at each frame; the last frame's picture is read into Image. With YORL_SCREENSHOT_DIR set it is
+// written there as File.
+void RunAndShoot(const char* File, const std::function<void(int32 Frame)>& Arrange, FImageRgba8& Image)
 {
-	if (!FRenderer(FRenderOptions{FIntPoint(8, 8), true}).CanDraw())
-	{
-		GTEST_SKIP() << "no headless OpenGL here";
-	}
 	const FTemporaryProject Project{FTemporaryProject::EContent::Shipped};
 	const FTemporaryFolder Folder;
 	const char* Named = std::getenv("YORL_SCREENSHOT_DIR");
-	const FString Path = (Named ? FString(Named) : FString(Folder.Path())) + "/hud-on-foot.png";
+	const FString Path = (Named ? FString(Named) : FString(Folder.Path())) + "/" + File;
 	std::filesystem::remove(*Path);
 	constexpr int32 Frames = 45;
 	int32 Frame = 0;
-	const FTSTicker::FDelegateHandle Handle =
-	    FTSTicker::GetCoreTicker().AddTicker("hud.shot", 0.f,
-	                                         [&Frame, &Path](float)
-	                                         {
-		                                         if (++Frame == Frames - 1)
-		                                         {
-			                                         GEngine->Exec(GEngine->GetCurrentPlayWorld(), "screenshot " + Path);
-		                                         }
-		                                         return true;
-	                                         });
+	const FTSTicker::FDelegateHandle Handle = FTSTicker::GetCoreTicker().AddTicker(
+	    "hud.shot", 0.f,
+	    [&Frame, &Path, &Arrange](float)
+	    {
+		    Arrange(++Frame);
+		    if (Frame == Frames - 1)
+		    {
+			    GEngine->Exec(GEngine->GetCurrentPlayWorld(), "screenshot " + Path);
+		    }
+		    return true;
+	    });
 	FCommandLine::Set("-headless -offline -res=1280x720");
 	FLaunchOptions Options;
 	Options.MaxFrames = Frames;
@@ -49,14 +51,58 @@ TEST(YorlHUDScreenShot, OnFootInTheStartCity)
 	FTSTicker::RemoveTicker(Handle);
 	FCommandLine::Set("");
 	FPlatformTime::UseRealClock();
-
-	FImageRgba8 Image;
 	ASSERT_TRUE(FPngFile::Read(Path, Image));
 	ASSERT_EQ(Image.Size, FIntPoint(1280, 720));
-	const auto At = [&Image](int32 X, int32 Y) { return Image.Pixels.GetData() + (Y * Image.Size.X + X) * 4; };
-	// The minimap's light rim, at the top of its disc (drawn 210 px wide from (W - 238, H - 274)).
-	const uint8* Rim = At(1280 - 133, 720 - 274 + 1);
+}
+
+bool CanDraw()
+{
+	return FRenderer(FRenderOptions{FIntPoint(8, 8), true}).CanDraw();
+}
+
+// The minimap's light rim, at the top of its disc (drawn 210 px wide from (W - 238, H - 274)).
+void ExpectMinimapRim(const FImageRgba8& Image)
+{
+	const uint8* Rim = Image.Pixels.GetData() + ((720 - 274 + 1) * Image.Size.X + (1280 - 133)) * 4;
 	EXPECT_GT(Rim[0], 150) << "the rim is light";
 	EXPECT_GT(Rim[1], 150);
+}
+
+TEST(YorlHUDScreenShot, OnFootInTheStartCity)
+{
+	if (!CanDraw())
+	{
+		GTEST_SKIP() << "no headless OpenGL here";
+	}
+	FImageRgba8 Image;
+	RunAndShoot(
+	    "hud-on-foot.png", [](int32) {}, Image);
+	ExpectMinimapRim(Image);
+}
+
+// The player gets into a car put down beside them a few frames in.
+TEST(YorlHUDScreenShot, InACarInTheStartCity)
+{
+	if (!CanDraw())
+	{
+		GTEST_SKIP() << "no headless OpenGL here";
+	}
+	FImageRgba8 Image;
+	RunAndShoot(
+	    "hud-in-car.png",
+	    [](int32 Frame)
+	    {
+		    UWorld* World = GEngine->GetCurrentPlayWorld();
+		    AYorlCharacter* Player = World ? Cast<AYorlCharacter>(UGameplayStatics::GetPlayerPawn(World, 0)) : nullptr;
+		    if (Frame != 5 || !Player)
+		    {
+			    return;
+		    }
+		    const FVector At = Player->GetActorLocation() + Player->GetActorForwardVector() * 250.0;
+		    World->SpawnActor<AYorlCar>(StaticClass<AYorlCar>(), At, Player->GetActorRotation());
+		    Player->Interact();
+	    },
+	    Image);
+	ExpectMinimapRim(Image);
 }
 } // namespace

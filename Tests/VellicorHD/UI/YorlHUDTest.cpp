@@ -1,4 +1,5 @@
 #include "Pawns/YorlCar.h"
+#include "Pawns/YorlFishing.h"
 #include "Pawns/YorlNpc.h"
 #include "StaticMeshActor.h"
 #include "World/YorlSpirit.h"
@@ -21,6 +22,12 @@ const FLinearColor DimStar(1.f, 1.f, 1.f, 0.22f);
 class YorlHUDTest : public FYorlHUDTest
 {
 protected:
+	void SetUp() override
+	{
+		FYorlHUDTest::SetUp();
+		LevelName = World->GetMapName();
+	}
+
 	double Now() const { return FPlatformTime::Seconds(); }
 
 	// Clears what the cases of a table set.
@@ -32,9 +39,64 @@ protected:
 		Game->JobLabel = FString();
 		Game->Team.Reset();
 		Game->FeedLines.Reset();
+		Game->Weapon = "fists";
+		Game->Cities.Find("hudtown")->Buildings.Reset();
 		Spots()->RampageId = FString();
+		Player->RobberyTimer = -1.f;
+		Player->SurgeReadyAt = 0.0;
+		Player->Fishing->State = UYorlFishing::Idle;
+		Player->Fishing->Status = FString();
+		Controller->bWaypoint = false;
+		Controller->bRinging = false;
+		Controller->bMapOpen = false;
+		Controller->Possess(Player);
+		World->SetMapName(LevelName);
+		for (AActor* Actor : Spawned)
+		{
+			Actor->Destroy();
+		}
+		Spawned.Reset();
 	}
 	AYorlSpots* Spots() const { return *TActorIterator<AYorlSpots>(World); }
+
+	// A building of the city whose rectangle holds the player.
+	FYorlBuilding& BuildingHere(const char* Name, const char* Service)
+	{
+		TArray<FYorlBuilding>& Buildings = Game->Cities.Find("hudtown")->Buildings;
+		FYorlBuilding& Building = Buildings[Buildings.Add(FYorlBuilding())];
+		Building.Name = Name;
+		Building.Service = Service;
+		Building.X = 112.f;
+		Building.Y = 80.f;
+		Building.W = 32.f;
+		Building.H = 32.f;
+		return Building;
+	}
+	// An NPC puppet of Role At cm from the player, across the ground.
+	AYorlNpc* Passerby(const char* Role, double At, bool bDead = false)
+	{
+		AYorlNpc* Npc = World->SpawnActor<AYorlNpc>(Player->GetActorLocation() + FVector(At, 0, 0));
+		Npc->Role = Role;
+		Npc->bDead = bDead;
+		Spawned.Add(Npc);
+		return Npc;
+	}
+
+	FString LevelName;
+	TArray<AActor*> Spawned;
+
+	static TArray<FDrawnItem> LinesOf(const TArray<FDrawnItem>& Items, const FLinearColor& Color)
+	{
+		TArray<FDrawnItem> Found;
+		for (const FDrawnItem& Item : Items)
+		{
+			if (Item.Kind == EKind::Line && Near(Item.Color, Color))
+			{
+				Found.Add(Item);
+			}
+		}
+		return Found;
+	}
 
 	static int32 TrianglesOf(const TArray<FDrawnItem>& Items, const FLinearColor& Color)
 	{
@@ -70,6 +132,7 @@ TEST_F(YorlHUDTest, TextPanelsShowTheGameState)
 		double X;
 		double Y;
 		FLinearColor Color;
+		bool bShadow = true;
 	};
 	struct FCase
 	{
@@ -81,6 +144,14 @@ TEST_F(YorlHUDTest, TextPanelsShowTheGameState)
 	const FLinearColor Violet(0.85f, 0.5f, 1.f, 1.f);
 	const FLinearColor Amber(1.f, 0.85f, 0.45f, 1.f);
 	const FLinearColor Feed(0.55f, 1.f, 0.7f, 1.f);
+	const FLinearColor Cream(1.f, 0.93f, 0.8f, 1.f);
+	const FLinearColor Sky(0.6f, 0.85f, 1.f, 1.f);
+	// Prompts sit centred at 72 % of the height; readouts in the lower right corner, 40 px in.
+	const auto Prompt = [](const char* Text, float Size) { return (W - BarlowWidth(Text, Size)) * 0.5; };
+	const auto Corner = [](const char* Text) { return W - BarlowWidth(Text, 22) - 40; };
+	const double CornerY = H - 22 * 1.18 - 40;
+	const char* const Rob = "R   ROB THEM        CLICK   PUNCH";
+	const double CityList = (H - (34 * 18 + 60)) * 0.5;
 	const FCase Cases[] = {
 	    {"before a session",
 	     [this] { Game->Cash = 500; },
@@ -140,6 +211,116 @@ TEST_F(YorlHUDTest, TextPanelsShowTheGameState)
 	     },
 	     {{"0 / 10     0:00", (W - 40 * 15 * 0.5) * 0.5, 82, FLinearColor(1.f, 0.85f, 0.4f, 1.f)}},
 	     {}},
+	    {"at a gunsmith, with a passer-by in reach",
+	     [this]
+	     {
+		     BuildingHere("Bang Bros", "Weapons");
+		     Passerby("civilian", 100);
+	     },
+	     {{"E   GUNSMITH", Prompt("E   GUNSMITH", 22), H * 0.72, Amber}},
+	     {Rob}},
+	    {"at an airport whatever its service",
+	     [this] { BuildingHere("Field", "heal").bAirport = true; },
+	     {{"E   AIRPORT - fly somewhere", Prompt("E   AIRPORT - fly somewhere", 22), H * 0.72, Amber}},
+	     {}},
+	    {"at a building of no known service and no title",
+	     [this] { BuildingHere("Lemon Hall", "lemons"); },
+	     {{"E   Lemon Hall", Prompt("E   Lemon Hall", 22), H * 0.72, Amber}},
+	     {}},
+	    {"a civilian in reach behind a cop and a dead civilian",
+	     [this]
+	     {
+		     Passerby("cop", 50);
+		     Passerby("civilian", 60, true);
+		     Passerby("", 170);
+	     },
+	     {{Rob, Prompt(Rob, 20), H * 0.72, Amber}},
+	     {}},
+	    {"only a cop and a dead civilian in reach, and a civilian just out of it",
+	     [this]
+	     {
+		     Passerby("cop", 50);
+		     Passerby("civilian", 60, true);
+		     Passerby("civilian", 171);
+	     },
+	     {{"FISTS", Corner("FISTS"), CornerY, Cream}},
+	     {Rob}},
+	    {"armed with 12 rounds",
+	     [this]
+	     {
+		     Game->Weapons.Add({"peashooter", "Pea Shooter"});
+		     Game->Weapon = "PEASHOOTER";
+		     Game->Ammo.Add("PEASHOOTER", 12);
+	     },
+	     {{"Pea Shooter   12", Corner("Pea Shooter   12"), CornerY, Cream}},
+	     {}},
+	    {"driving, at a gunsmith",
+	     [this]
+	     {
+		     BuildingHere("Bang Bros", "weapons");
+		     AYorlCar* Car = World->SpawnActor<AYorlCar>(Player->GetActorLocation() + FVector(400, 0, 0));
+		     Spawned.Add(Car);
+		     Controller->Possess(Car);
+	     },
+	     {},
+	     {"E   GUNSMITH", "FISTS", "WASD  move      SHIFT  sprint"}},
+	    {"emptying a till",
+	     [this] { Player->RobberyTimer = 1.5f; },
+	     {{"EMPTYING THE TILL...", (W - 320) * 0.5, H * 0.62 - 26, Amber}},
+	     {}},
+	    {"winding up a cast",
+	     [this]
+	     {
+		     Player->Fishing->State = UYorlFishing::Winding;
+		     Player->Fishing->Status = "LET GO TO CAST";
+	     },
+	     {{"LET GO TO CAST", W * 0.5 - BarlowWidth("LET GO TO CAST", 22) * 0.5, H * 0.68 + 22,
+	       FLinearColor(0.6f, 0.9f, 1.f, 1.f)}},
+	     {}},
+	    {"a fishing line left over from the last cast",
+	     [this] { Player->Fishing->Status = "CAUGHT A CARP"; },
+	     {},
+	     {"CAUGHT A CARP"}},
+	    {"a waypoint behind the player",
+	     [this] { Controller->SetWaypoint(FVector2D(128 - 400, 96), "DOCKS"); },
+	     {{"\u2193  DOCKS  25m", (W - BarlowWidth("\u2193  DOCKS  25m", 22)) * 0.5, 26,
+	       FLinearColor(0.45f, 0.85f, 1.f, 1.f)}},
+	     {}},
+	    {"a story call ringing, out of the shake",
+	     [this]
+	     {
+		     FPlatformTime::SetVirtualSeconds(1000.0);
+		     Controller->bRinging = true;
+		     Controller->CallerId = "maudlin";
+	     },
+	     {{"OLD MUDER", W - 340 + 80, 88, FLinearColor(0.79f, 0.65f, 1.f, 1.f)},
+	      {"calling  \u00B7  Y to answer", W - 340 + 80, 122, FLinearColor(1.f, 1.f, 1.f, 0.75f), false}},
+	     {}},
+	    {"the city list open in the first city",
+	     [this]
+	     {
+		     World->SetMapName("ZAZIRORADOZ");
+		     Controller->bMapOpen = true;
+	     },
+	     {{"FLY TO", (W - 420) * 0.5 + 24, CityList + 16, FLinearColor(1.f, 0.82f, 0.4f, 1.f), false},
+	      {"1   ZAZIRORADOZ   (here)", (W - 420) * 0.5 + 24, CityList + 56, Sky},
+	      {"2   FLORIDA", (W - 420) * 0.5 + 24, CityList + 90, Cream},
+	      {"B   THE DEEP", (W - 420) * 0.5 + 24, CityList + 56 + 34 * 17, Cream}},
+	     {}},
+	    {"a team with the surge cooling down",
+	     [this]
+	     {
+		     Game->Team.Add({"spirit_wisp", 1, 0});
+		     Player->SurgeReadyAt = Now() + 3.2;
+	     },
+	     {{"1  SURGE  4s", W - 300, H - 330, FLinearColor(1.f, 1.f, 1.f, 0.45f)}},
+	     {"1  SPIRIT SURGE READY"}},
+	    {"a team with the surge ready",
+	     [this] {
+		     Game->Team.Add({"spirit_wisp", 1, 0});
+	     },
+	     {{"1  SPIRIT SURGE READY", W - 300, H - 330, FLinearColor(0.85f, 0.6f, 1.f, 1.f)}},
+	     {}},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -154,7 +335,7 @@ TEST_F(YorlHUDTest, TextPanelsShowTheGameState)
 			EXPECT_NEAR(Text.Position.X, Line.X, 1e-3);
 			EXPECT_NEAR(Text.Position.Y, Line.Y, 1e-3);
 			EXPECT_TRUE(Near(Text.Color, Line.Color)) << Text.Color;
-			EXPECT_TRUE(Text.bShadow);
+			EXPECT_EQ(Text.bShadow, Line.bShadow);
 		}
 		for (const char* Hidden : Case.Hidden)
 		{
@@ -217,6 +398,112 @@ TEST_F(YorlHUDTest, DownOverlayFadesInAndStartsAgainOnTheNextDown)
 	FPlatformTime::AdvanceVirtualClock(5.0);
 	Net->bDown = true;
 	EXPECT_NEAR(TextItem(Draw(), "YOU WEPT").Color.A, 0.f, 1e-6) << "from transparent again";
+}
+
+TEST_F(YorlHUDTest, HitMarkerCrosshairAndTracersShowThePlayersShots)
+{
+	const FVector2D Middle(W * 0.5, H * 0.5);
+	const FLinearColor Crosshair(1.f, 1.f, 1.f, 0.85f);
+	const FLinearColor Tracer(1.f, 0.85f, 0.5f, 0.9f);
+	Player->HitMarkAt = Now() - 0.09;
+	TArray<FDrawnItem> Items = Draw();
+	const TArray<FDrawnItem> Marker = LinesOf(Items, FLinearColor(1.f, 0.95f, 0.85f, 0.5f));
+	ASSERT_EQ(Marker.Num(), 4) << "half faded after 0.09 s";
+	EXPECT_EQ(Marker[0].Position, Middle + FVector2D(9, 9));
+	EXPECT_EQ(Marker[0].Size, Middle + FVector2D(17, 17));
+	EXPECT_FLOAT_EQ(Marker[0].Thickness, 2.5f);
+	EXPECT_TRUE(LinesOf(Items, Crosshair).IsEmpty()) << "no crosshair with the fists";
+
+	Player->HitMarkAt = Now() - 0.19;
+	Game->Weapon = "pistol";
+	const FVector At = Player->GetActorLocation();
+	Player->Shots.Add({At + FVector(50, 0, 40), At + FVector(3000, 200, 40), Now()});
+	Player->Shots.Add({At + FVector(50, 0, 40), At - FVector(3000, 0, 0), Now()});
+	Items = Draw();
+	EXPECT_FALSE(Items.ContainsByPredicate([](const FDrawnItem& Item) { return Item.Thickness == 2.5f; }))
+	    << "the hit marker is gone after 0.18 s";
+	const TArray<FDrawnItem> Cross = LinesOf(Items, Crosshair);
+	ASSERT_EQ(Cross.Num(), 4);
+	EXPECT_EQ(Cross[0].Position, Middle + FVector2D(-12, 0));
+	EXPECT_EQ(Cross[0].Size, Middle + FVector2D(-4, 0));
+	const TArray<FDrawnItem> Tracers = LinesOf(Items, Tracer);
+	ASSERT_EQ(Tracers.Num(), 1) << "a tracer whose tail lies behind the camera is not drawn";
+	EXPECT_NEAR((Tracers[0].Size - Renderer.Project(At + FVector(3000, 200, 40)).Screen).Size(), 0.0, 1e-3);
+}
+
+TEST_F(YorlHUDTest, FishingMetersFollowTheCastTheBiteAndTheReel)
+{
+	UYorlFishing& Fishing = *Player->Fishing;
+	const double Cx = W * 0.5;
+	Fishing.State = UYorlFishing::Winding;
+	Fishing.Power = 0.5f;
+	EXPECT_EQ(TilesAt(Draw(), FVector2D(Cx - 150, H * 0.68), FVector2D(150, 12)).Num(), 1) << "half wound";
+
+	Fishing.Bobber = Player->GetActorLocation() + FVector(600, 0, -100);
+	const FVector2D Bobber = Renderer.Project(Fishing.Bobber).Screen - FVector2D(6, 10);
+	Fishing.State = UYorlFishing::Bite;
+	const FDrawnItem Glyph = TextItem(Draw(), "!");
+	EXPECT_NEAR((Glyph.Position - Bobber).Size(), 0.0, 1e-3);
+	EXPECT_TRUE(Near(Glyph.Color, FLinearColor(1.f, 0.4f, 0.3f, 1.f)));
+
+	Fishing.State = UYorlFishing::Reeling;
+	Fishing.Bar = 0.6f;
+	Fishing.Zone = 0.25f;
+	Fishing.Fish = 0.5f;
+	Fishing.Fill = 0.4f;
+	const TArray<FDrawnItem>& Items = Draw();
+	EXPECT_NEAR((TextItem(Items, "o").Position - Bobber).Size(), 0.0, 1e-3);
+	const double Top = H * 0.3;
+	const double Length = H * 0.4;
+	EXPECT_EQ(
+	    TilesAt(Items, FVector2D(Cx + 260, Top + Length * 0.4 - Length * 0.125), FVector2D(34, Length * 0.25)).Num(), 1)
+	    << "the catch zone around the reel bar";
+	EXPECT_EQ(TilesAt(Items, FVector2D(Cx + 302, Top + Length * 0.6), FVector2D(10, Length * 0.4)).Num(), 1)
+	    << "the catch meter, filled from below";
+	const FDrawnItem Fish = TextItem(Items, "><>");
+	EXPECT_NEAR(Fish.Position.Y, Top + Length * 0.5 - 12, 1e-3);
+	EXPECT_FALSE(Fish.bShadow);
+
+	Fishing.State = UYorlFishing::Waiting;
+	Fishing.Bobber = Player->GetActorLocation() - FVector(2000, 0, 0);
+	EXPECT_FALSE(HasText(Draw(), "o")) << "a bobber behind the camera";
+}
+
+TEST_F(YorlHUDTest, WaypointReadoutPointsTheWayAndClearsWithinFourMetres)
+{
+	const struct
+	{
+		double Bearing;
+		const char* Glyph;
+	} Cases[] = {
+	    {0, "\u2191"},   {21, "\u2191"},  {24, "\u2197"},   {66, "\u2197"},   {69, "\u2192"},
+	    {111, "\u2192"}, {114, "\u2198"}, {156, "\u2198"},  {159, "\u2193"},  {180, "\u2193"},
+	    {-24, "\u2196"}, {-69, "\u2190"}, {-114, "\u2199"}, {-159, "\u2193"}, {-21, "\u2191"},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Bearing);
+		// The waypoint lies along +X; turning the view left by the bearing puts it that far to the right.
+		Face(-Case.Bearing);
+		Controller->SetWaypoint(Controller->MyPx() + FVector2D(400, 0), "DOCKS");
+		EXPECT_TRUE(HasText(Draw(), FString::Printf("%s  DOCKS  25m", Case.Glyph)));
+	}
+
+	Face(0);
+	for (const float Sy : {1.f, -1.f})
+	{
+		SCOPED_TRACE(Sy);
+		Director->Sy = Sy;
+		Controller->SetWaypoint(Controller->MyPx() + FVector2D(0, 400), "DOCKS");
+		EXPECT_TRUE(HasText(Draw(), Sy > 0 ? "\u2192  DOCKS  25m" : "\u2190  DOCKS  25m")) << "map +Y is world Y x Sy";
+	}
+
+	Controller->SetWaypoint(Controller->MyPx() + FVector2D(64, 0), "DOCKS");
+	EXPECT_TRUE(HasText(Draw(), "\u2191  DOCKS  4m"));
+	EXPECT_TRUE(Controller->bWaypoint);
+	Controller->SetWaypoint(Controller->MyPx() + FVector2D(63, 0), "DOCKS");
+	EXPECT_FALSE(Texts(Draw()).ContainsByPredicate([](const FString& Text) { return Text.Contains("DOCKS"); }));
+	EXPECT_FALSE(Controller->bWaypoint) << "reached: cleared";
 }
 
 TEST_F(YorlHUDTest, HealthBarFillsByTheFractionOfHitPoints)

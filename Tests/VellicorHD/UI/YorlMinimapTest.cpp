@@ -208,4 +208,20 @@ TEST_F(YorlMinimapTest, MarksShowNpcsOfInterestTheDestinationAndThePlayer)
 	Game->Mission.bActive = false;
 	EXPECT_TRUE(Marks(Draw(), Violet, 4.5).IsEmpty()) << "no target without an active mission";
 }
+TEST_F(YorlMinimapTest, TheWaypointIsMarkedOnTheMapAndHeldToTheRim)
+{
+	const FLinearColor Gold(1.f, 0.85f, 0.2f, 1.f);
+	Controller->SetWaypoint(Here + FVector2D(20, 0), "DOCKS");
+	TArray<FVector2D> Mark = Marks(Draw(), Gold, 6);
+	ASSERT_EQ(Mark.Num(), 1);
+	EXPECT_NEAR((Mark[0] - (Centre() + FVector2D(0, -20 * K))).Size(), 0.0, 1e-4) << "2.65 px up";
+
+	Controller->SetWaypoint(Here + FVector2D(-2000, 0), "DOCKS");
+	Mark = Marks(Draw(), Gold, 6);
+	ASSERT_EQ(Mark.Num(), 1);
+	EXPECT_NEAR((Mark[0] - (Centre() + FVector2D(0, 92.4))).Size(), 0.0, 1e-4) << "on the rim, behind";
+
+	Controller->bWaypoint = false;
+	EXPECT_TRUE(Marks(Draw(), Gold, 6).IsEmpty());
+}
 } // namespace
