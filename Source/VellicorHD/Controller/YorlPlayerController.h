@@ -7,9 +7,10 @@
 #include "SharedPointer.h"
 #include "TimerManager.h"
 #include "Vector2D.h"
-#include "YorlMenuSpec.h"
-#include "YorlMission.h"
+#include "UI/YorlMenuSpec.h"
+#include "Game/YorlMission.h"
 
+class AYorlWorldSync;
 class SWidget;
 class SYorlMenu;
 class SYorlPhone;
@@ -155,6 +156,9 @@ private:
 	void GiveInputTo(const TSharedRef<SWidget>& Screen, bool bShowCursor);
 	// Game-only input, the focus back on the game viewport, the pawn's input on; the menu also hides the cursor.
 	void GiveInputBack(bool bHideCursor);
+	// The paid cab ride to Dest (map units): leaves any car, fades out and sets the player down 1.6 s later.
+	void StartCabRide(const TWeakObjectPtr<AYorlWorldSync>& Director, FVector2D Dest);
+	void ArriveByCab(const TWeakObjectPtr<AYorlWorldSync>& Director, FVector2D Dest);
 	// Plays the cash sound on a rise of the game state's cash.
 	void TickCashSound();
 	// Starts or stops the ring sound with bRinging.
