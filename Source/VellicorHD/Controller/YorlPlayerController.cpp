@@ -143,14 +143,21 @@ void AYorlPlayerController::SetupInputComponent()
 	APlayerController::SetupInputComponent();
 	InputComponent->BindKey(EKeys::M, IE_Pressed, this, &AYorlPlayerController::ToggleMap);
 	InputComponent->BindKey(EKeys::P, IE_Pressed, this, &AYorlPlayerController::TogglePhone);
+	// A fly-to key pressed while the city list is open is the flight's alone: the pawn's input stays off until
+	// the level changes, so that its own action on the key (One is the spirit surge) does not fire as well.
 	for (int32 Index = 0; Index < NumCities; ++Index)
 	{
 		InputComponent->BindKey(FlyToKey(Index), IE_Pressed,
 		                        [this, Index]
 		                        {
-			                        if (bMapOpen)
+			                        if (!bMapOpen)
 			                        {
-				                        FlyTo(Index);
+				                        return;
+			                        }
+			                        FlyTo(Index);
+			                        if (APawn* MyPawn = GetPawn())
+			                        {
+				                        MyPawn->DisableInput(this);
 			                        }
 		                        });
 	}

@@ -171,6 +171,8 @@ public:
 	// Offers every item held except aircraft, the story flags and the spirit team. The backend buys what its copy
 	// of the profile holds and names the counts it bought under "sold"; those, and only those, leave Items.
 	void SellLoot(FOperationDone Done);
+	// How many things SellLoot would offer: the counts above 0 of every item it does not keep back.
+	int32 HaulCount() const;
 	// Whether Owned holds the building as map id + "#" + building id.
 	bool Owns(const FString& MapId, int32 BuildingId) const;
 	// An amount of cash as "$" and the culture-grouped whole number, as every cash text of the game shows it.

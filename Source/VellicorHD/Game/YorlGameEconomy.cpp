@@ -387,6 +387,19 @@ void UYorlGame::Mug(const FString& MapId, int64 NpcId, FVector2D Position, FOper
 	         });
 }
 
+int32 UYorlGame::HaulCount() const
+{
+	int64 Count = 0;
+	for (const TPair<FString, int32>& Entry : Items)
+	{
+		if (Entry.Value > 0 && !IsKeptItem(Entry.Key))
+		{
+			Count += Entry.Value;
+		}
+	}
+	return static_cast<int32>(std::min<int64>(Count, std::numeric_limits<int32>::max()));
+}
+
 void UYorlGame::SellLoot(FOperationDone Done)
 {
 	TSharedRef<FJsonObject> Goods = MakeShared<FJsonObject>();
