@@ -3,9 +3,9 @@
 #include "AudioComponent.h"
 #include "Backend/YorlNet.h"
 #include "CommandLine.h"
-#include "GameInstance.h"
 #include "Game/YorlAudio.h"
 #include "Game/YorlGame.h"
+#include "GameInstance.h"
 #include "InputComponent.h"
 #include "InputCoreTypes.h"
 #include "InputModeGameOnly.h"
@@ -42,9 +42,9 @@ constexpr float RingVolume = 0.4f;
 const FKey& FlyToKey(int32 Index)
 {
 	static const FKey Keys[AYorlPlayerController::NumCities] = {
-	    EKeys::One, EKeys::Two, EKeys::Three, EKeys::Four, EKeys::Five, EKeys::Six,
-	    EKeys::Seven, EKeys::Eight, EKeys::Nine, EKeys::Zero, EKeys::U, EKeys::I,
-	    EKeys::O, EKeys::J, EKeys::K, EKeys::L, EKeys::N, EKeys::B};
+	    EKeys::One,   EKeys::Two,   EKeys::Three, EKeys::Four, EKeys::Five, EKeys::Six,
+	    EKeys::Seven, EKeys::Eight, EKeys::Nine,  EKeys::Zero, EKeys::U,    EKeys::I,
+	    EKeys::O,     EKeys::J,     EKeys::K,     EKeys::L,    EKeys::N,    EKeys::B};
 	return Keys[Index];
 }
 
@@ -94,7 +94,8 @@ void AYorlPlayerController::BeginPlay()
 				                                         (Net->*Start)();
 			                                         });
 		};
-		ShowPanel(SNew(SYorlTitle).OnStart(StartWith(&UYorlNet::StartOffline)).OnOnline(StartWith(&UYorlNet::StartOnline)));
+		ShowPanel(
+		    SNew(SYorlTitle).OnStart(StartWith(&UYorlNet::StartOffline)).OnOnline(StartWith(&UYorlNet::StartOnline)));
 	}
 }
 
@@ -103,6 +104,7 @@ void AYorlPlayerController::PlayerTick(float DeltaTime)
 	APlayerController::PlayerTick(DeltaTime);
 	TickCashSound();
 	TickRingSound();
+	TickStory(DeltaTime);
 }
 
 void AYorlPlayerController::TickCashSound()
@@ -143,6 +145,7 @@ void AYorlPlayerController::SetupInputComponent()
 	APlayerController::SetupInputComponent();
 	InputComponent->BindKey(EKeys::M, IE_Pressed, this, &AYorlPlayerController::ToggleMap);
 	InputComponent->BindKey(EKeys::P, IE_Pressed, this, &AYorlPlayerController::TogglePhone);
+	InputComponent->BindKey(EKeys::Y, IE_Pressed, this, &AYorlPlayerController::AnswerCall);
 	// A fly-to key pressed while the city list is open is the flight's alone: the pawn's input stays off until
 	// the level changes, so that its own action on the key (One is the spirit surge) does not fire as well.
 	for (int32 Index = 0; Index < NumCities; ++Index)
@@ -167,8 +170,8 @@ void AYorlPlayerController::ShowMenu(const FYorlMenuSpec& Spec)
 {
 	if (!Menu)
 	{
-		Menu = SNew(SYorlMenu).Spec(Spec).OnClose(
-		    FSimpleDelegate::CreateUObject(this, &AYorlPlayerController::CloseMenu));
+		Menu =
+		    SNew(SYorlMenu).Spec(Spec).OnClose(FSimpleDelegate::CreateUObject(this, &AYorlPlayerController::CloseMenu));
 		HostScreen(Menu.ToSharedRef(), MenuHost, MenuZOrder);
 	}
 	else

@@ -2,13 +2,13 @@
 
 #include "CoreMinimal.h"
 #include "Function.h"
+#include "Game/YorlMission.h"
 #include "Pair.h"
 #include "PlayerController.h"
 #include "SharedPointer.h"
 #include "TimerManager.h"
-#include "Vector2D.h"
 #include "UI/YorlMenuSpec.h"
-#include "Game/YorlMission.h"
+#include "Vector2D.h"
 
 class AYorlWorldSync;
 class SWidget;

@@ -3,8 +3,8 @@
 #include "YorlPlayerController.h"
 
 #include "City/YorlTerrain.h"
-#include "GameInstance.h"
 #include "Game/YorlGame.h"
+#include "GameInstance.h"
 #include "GameplayStatics.h"
 #include "Logging.h"
 #include "Map.h"
@@ -182,7 +182,8 @@ void AYorlPlayerController::Fly(const FString& MapId)
 	const FString LevelPath = MapsFolder + LevelOfMapId(MapId);
 	FTimerHandle Timer;
 	GetWorldTimerManager().SetTimer(
-	    Timer, FTimerDelegate::CreateWeakLambda(this, [this, LevelPath] { UGameplayStatics::OpenLevel(this, LevelPath); }),
+	    Timer,
+	    FTimerDelegate::CreateWeakLambda(this, [this, LevelPath] { UGameplayStatics::OpenLevel(this, LevelPath); }),
 	    FlightOpenSeconds, false);
 }
 
@@ -195,9 +196,9 @@ void AYorlPlayerController::CabTo(FVector2D Dest, const FString& Label)
 		return;
 	}
 	const FVector2D Here = MyPx();
-	const float Tiles = static_cast<float>(std::sqrt((Dest.X - Here.X) * (Dest.X - Here.X) +
-	                                                 (Dest.Y - Here.Y) * (Dest.Y - Here.Y))) *
-	                    TilesPerMapUnit;
+	const float Tiles =
+	    static_cast<float>(std::sqrt((Dest.X - Here.X) * (Dest.X - Here.X) + (Dest.Y - Here.Y) * (Dest.Y - Here.Y))) *
+	    TilesPerMapUnit;
 	const FString City = CurrentMapId();
 	const TWeakObjectPtr<AYorlWorldSync> WeakDirector(Director);
 	Game->PayCab(Game->CabFare(City, City, Tiles),
@@ -225,10 +226,9 @@ void AYorlPlayerController::StartCabRide(const TWeakObjectPtr<AYorlWorldSync>& D
 		PlayerCameraManager->StartCameraFade(0.f, 1.f, CabFadeOutSeconds, FLinearColor::Black, false, true);
 	}
 	FTimerHandle Timer;
-	GetWorldTimerManager().SetTimer(Timer,
-	                                FTimerDelegate::CreateWeakLambda(this, [this, Director, Dest]
-	                                                                 { ArriveByCab(Director, Dest); }),
-	                                CabArriveSeconds, false);
+	GetWorldTimerManager().SetTimer(
+	    Timer, FTimerDelegate::CreateWeakLambda(this, [this, Director, Dest] { ArriveByCab(Director, Dest); }),
+	    CabArriveSeconds, false);
 }
 
 void AYorlPlayerController::ArriveByCab(const TWeakObjectPtr<AYorlWorldSync>& Director, FVector2D Dest)
@@ -242,8 +242,7 @@ void AYorlPlayerController::ArriveByCab(const TWeakObjectPtr<AYorlWorldSync>& Di
 		const float Y = static_cast<float>(Director->Sy * (Dest.Y + CabDropOffsetMapUnits) * CmPerMapUnit);
 		// Set down above the ground there, so that high ground does not swallow the passenger.
 		const float Z = GroundHeightAt(*this, X, Y) + CabDropHeightCm;
-		MyPawn->SetActorLocation(FVector(X, Y, Z), false, nullptr,
-		                         ETeleportType::ResetPhysics);
+		MyPawn->SetActorLocation(FVector(X, Y, Z), false, nullptr, ETeleportType::ResetPhysics);
 	}
 	if (PlayerCameraManager)
 	{
@@ -254,7 +253,8 @@ void AYorlPlayerController::ArriveByCab(const TWeakObjectPtr<AYorlWorldSync>& Di
 void AYorlPlayerController::CabToCity(const FString& MapId)
 {
 	UYorlGame* Game = GameOf(*this);
-	if (!Game)
+	// No fare for a ride whose flight would be refused.
+	if (!Game || bFlightPending)
 	{
 		return;
 	}

@@ -71,8 +71,8 @@ public:
 	}
 };
 
-// The game's player controller in a running engine, over the shipped fonts, sounds and game data but with no
-// levels of its own: every level opened is an empty world with the player in it. Frames run as the launcher runs
+// The game's player controller in a running engine, over the shipped content but with no levels of its
+// own: every level opened is an empty world with the player in it. Frames run as the launcher runs
 // them: queued key events through the Slate application, the world's tick, then any level change.
 class FYorlControllerWorld : public testing::Test
 {
@@ -85,9 +85,15 @@ protected:
 		const std::filesystem::path Source = std::filesystem::path(SourceDir) / "Content";
 		const std::filesystem::path Content = std::filesystem::path(Project.Path()) / "Content";
 		std::filesystem::create_directories(Content);
-		for (const char* Folder : {"Fonts", "Audio", "Data", "UI"})
+		// Everything but the levels. A failed asset load is remembered for the whole run, so a folder missing here
+		// would break later tests that load from it.
+		for (const std::filesystem::directory_entry& Folder : std::filesystem::directory_iterator(Source))
 		{
-			std::filesystem::create_directory_symlink(std::filesystem::canonical(Source / Folder), Content / Folder);
+			if (Folder.path().filename() != "Maps")
+			{
+				std::filesystem::create_directory_symlink(std::filesystem::canonical(Folder.path()),
+				                                          Content / Folder.path().filename());
+			}
 		}
 		std::filesystem::create_directories(Project.Path() + "/Config");
 		std::ofstream(Project.Path() + "/Config/DefaultGame.ini")

@@ -17,8 +17,10 @@ TEST(YorlTravel, LevelNamesAndMapIdsConvertWithoutRegardToCase)
 	{
 		const char* Level;
 		const char* MapId;
-	} Levels[] = {{"VegasOutskirts", "vegas_outskirts"}, {"VEGASOUTSKIRTS", "vegas_outskirts"},
-	              {"oceana", "oceana"}, {"Nowhere", "nowhere"}};
+	} Levels[] = {{"VegasOutskirts", "vegas_outskirts"},
+	              {"VEGASOUTSKIRTS", "vegas_outskirts"},
+	              {"oceana", "oceana"},
+	              {"Nowhere", "nowhere"}};
 	for (const auto& Case : Levels)
 	{
 		EXPECT_TRUE(AYorlPlayerController::MapIdOfLevel(Case.Level).Equals(Case.MapId, ESearchCase::CaseSensitive))
@@ -82,6 +84,8 @@ TEST_F(FYorlTravelTest, AFlightFadesOutThenOpensTheCityKeepingTheGameStateAndRef
 	EXPECT_EQ(Game->CurrentMapId, "burbs");
 	Player()->Fly("vegas");
 	EXPECT_EQ(Game->CurrentMapId, "burbs") << "a second flight while one is under way is refused";
+	Player()->CabToCity("florida");
+	EXPECT_EQ(Game->Cash, 5000) << "and a cab to another city charges nothing then";
 
 	Wait(0.6f);
 	EXPECT_NEAR(Fade(), 0.5f, 0.06f) << "the fade to black runs over 1.2 s";
