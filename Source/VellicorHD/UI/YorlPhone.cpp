@@ -47,6 +47,19 @@ const FMargin RowPadding{14.f, 10.f, 14.f, 10.f};
 constexpr float CityMapSize = 296.f;
 constexpr float PlayerSquare = 12.f;
 
+// Font sizes in points.
+constexpr float ClockSize = 46.f;
+constexpr float CitySize = 13.f;
+constexpr float CashSize = 24.f;
+constexpr float GlyphSize = 30.f;
+constexpr float TileNameSize = 11.f;
+constexpr float HintSize = 10.f;
+constexpr float HeadingSize = 13.f;
+constexpr float PlaceLabelSize = 17.f;
+constexpr float AddressSize = 11.f;
+constexpr float RowLabelSize = 14.f;
+constexpr float RowValueSize = 13.f;
+
 // Map units per tile, by which cab fares within a city are counted.
 constexpr double MapUnitsPerTile = 32.0;
 // Wallet and bag: the selection moves over this many rows whatever the list holds.
@@ -284,13 +297,9 @@ void SYorlPhone::Construct(const FArguments& InArgs)
 	}
 	const TSharedRef<SWidget> Screen =
 	    SNew(SBorder).BorderImage(ScreenBrush()).Padding(ScreenPadding)[SAssignNew(Body, SBox)];
-	ChildSlot.HAlign(HAlign_Right)
-	    .VAlign(VAlign_Bottom)
-	    .Padding(
-	        HandsetMargin)[SNew(SBox)
-	                           .WidthOverride(HandsetWidth)
-	                           .HeightOverride(
-	                               HandsetHeight)[SNew(SBorder).BorderImage(CaseBrush()).Padding(CasePadding)[Screen]]];
+	const TSharedRef<SWidget> Case = SNew(SBorder).BorderImage(CaseBrush()).Padding(CasePadding)[Screen];
+	const TSharedRef<SWidget> Handset = SNew(SBox).WidthOverride(HandsetWidth).HeightOverride(HandsetHeight)[Case];
+	ChildSlot.HAlign(HAlign_Right).VAlign(VAlign_Bottom).Padding(HandsetMargin)[Handset];
 	Show(EApp::Home);
 }
 
@@ -394,33 +403,32 @@ TSharedRef<SWidget> SYorlPhone::BuildHome() const
 	for (int32 Index = 0; Index < NumTiles; ++Index)
 	{
 		const bool bSelected = Index == Pick;
-		const TSharedRef<SWidget> Icon = SNew(SBox).WidthOverride(TileSize).HeightOverride(
-		    TileSize)[SNew(SBorder)
-		                  .BorderImage(TileBrush(bSelected))
-		                  .HAlign(HAlign_Center)
-		                  .VAlign(VAlign_Center)[MakeText(Tiles[Index].Glyph, 30.f, "Bold",
-		                                                  bSelected ? GlyphSelected : GlyphOther)]];
-		Grid->AddSlot(
-		    Index % TilesPerRow,
-		    Index / TilesPerRow)[SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight().HAlign(HAlign_Center)[Icon] +
-		                         SVerticalBox::Slot()
-		                             .AutoHeight()
-		                             .HAlign(HAlign_Center)
-		                             .Padding(0, TileNameGap, 0,
-		                                      0)[MakeText(Tiles[Index].Name, 11.f, "Bold", TileNameColor)]];
+		const TSharedRef<SWidget> Glyph =
+		    MakeText(Tiles[Index].Glyph, GlyphSize, "Bold", bSelected ? GlyphSelected : GlyphOther);
+		const TSharedRef<SWidget> Icon =
+		    SNew(SBorder).BorderImage(TileBrush(bSelected)).HAlign(HAlign_Center).VAlign(VAlign_Center)[Glyph];
+		const TSharedRef<SWidget> Name = MakeText(Tiles[Index].Name, TileNameSize, "Bold", TileNameColor);
+		Grid->AddSlot(Index % TilesPerRow, Index / TilesPerRow)
+		    [SNew(SVerticalBox) +
+		     SVerticalBox::Slot().AutoHeight().HAlign(
+		         HAlign_Center)[SNew(SBox).WidthOverride(TileSize).HeightOverride(TileSize)[Icon]] +
+		     SVerticalBox::Slot().AutoHeight().HAlign(HAlign_Center).Padding(0, TileNameGap, 0, 0)[Name]];
 	}
 	return SNew(SVerticalBox) +
-	       SVerticalBox::Slot().AutoHeight().HAlign(HAlign_Center)[MakeText(LocalClock(), 46.f, "Bold", ClockColor)] +
+	       SVerticalBox::Slot().AutoHeight().HAlign(
+	           HAlign_Center)[MakeText(LocalClock(), ClockSize, "Bold", ClockColor)] +
 	       SVerticalBox::Slot()
 	           .AutoHeight()
 	           .HAlign(HAlign_Center)
-	           .Padding(0, 0, 0, CityGap)[MakeText(Current ? Current->Name : FString(), 13.f, "Regular", CityColor)] +
+	           .Padding(0, 0, 0,
+	                    CityGap)[MakeText(Current ? Current->Name : FString(), CitySize, "Regular", CityColor)] +
 	       SVerticalBox::Slot()
 	           .AutoHeight()
 	           .HAlign(HAlign_Center)
-	           .Padding(0, 0, 0, CashGap)[MakeText(UYorlGame::Money(Game ? Game->Cash : 0), 24.f, "Bold", CashColor)] +
+	           .Padding(0, 0, 0,
+	                    CashGap)[MakeText(UYorlGame::Money(Game ? Game->Cash : 0), CashSize, "Bold", CashColor)] +
 	       SVerticalBox::Slot().AutoHeight()[Grid] + SVerticalBox::Slot().FillHeight(1.f)[SNullWidget::NullWidget] +
-	       SVerticalBox::Slot().AutoHeight().HAlign(HAlign_Center)[MakeText(HomeHint, 10.f, "Regular", HintColor)];
+	       SVerticalBox::Slot().AutoHeight().HAlign(HAlign_Center)[MakeText(HomeHint, HintSize, "Regular", HintColor)];
 }
 
 TSharedRef<SWidget> SYorlPhone::BuildMap()
@@ -436,10 +444,12 @@ TSharedRef<SWidget> SYorlPhone::BuildMap()
 	Plan->PC = PC;
 	Plan->Selected = Place ? Places[Pick] : -1;
 	return SNew(SVerticalBox) +
-	       SVerticalBox::Slot().AutoHeight().Padding(0, 0, 0, MapTitleGap)[MakeText("MAP", 13.f, "Bold", Accent)] +
+	       SVerticalBox::Slot().AutoHeight().Padding(0, 0, 0,
+	                                                 MapTitleGap)[MakeText("MAP", HeadingSize, "Bold", Accent)] +
 	       SVerticalBox::Slot().FillHeight(1.f)[Plan] +
-	       SVerticalBox::Slot().AutoHeight().Padding(MapLabelPadding)[MakeText(Label, 17.f, "Bold", LabelColor)] +
-	       SVerticalBox::Slot().AutoHeight()[MakeText(Address, 11.f, "Regular", AddressColor)];
+	       SVerticalBox::Slot().AutoHeight().Padding(
+	           MapLabelPadding)[MakeText(Label, PlaceLabelSize, "Bold", LabelColor)] +
+	       SVerticalBox::Slot().AutoHeight()[MakeText(Address, AddressSize, "Regular", AddressColor)];
 }
 
 TSharedRef<SWidget> SYorlPhone::BuildWallet() const
@@ -586,13 +596,14 @@ TSharedRef<SWidget> SYorlPhone::BuildList(const FString& Title, const TArray<FRo
 	{
 		const TSharedRef<SWidget> Cells =
 		    SNew(SHorizontalBox) +
-		    SHorizontalBox::Slot().FillWidth(1.f)[MakeText(Rows[Index].Key, 14.f, "Bold", LabelColor)] +
-		    SHorizontalBox::Slot().AutoWidth()[MakeText(Rows[Index].Value, 13.f, "Regular", CashColor)];
+		    SHorizontalBox::Slot().FillWidth(1.f)[MakeText(Rows[Index].Key, RowLabelSize, "Bold", LabelColor)] +
+		    SHorizontalBox::Slot().AutoWidth()[MakeText(Rows[Index].Value, RowValueSize, "Regular", CashColor)];
 		List->AddSlot().AutoHeight().Padding(
 		    0, 0, 0, RowGap)[SNew(SBorder).BorderImage(RowBrush(Index == Pick)).Padding(RowPadding)[Cells]];
 	}
 	return SNew(SVerticalBox) +
-	       SVerticalBox::Slot().AutoHeight().Padding(0, 0, 0, ListTitleGap)[MakeText(Title, 13.f, "Bold", Accent)] +
+	       SVerticalBox::Slot().AutoHeight().Padding(0, 0, 0,
+	                                                 ListTitleGap)[MakeText(Title, HeadingSize, "Bold", Accent)] +
 	       SVerticalBox::Slot().FillHeight(1.f)[SNew(SScrollBox) + SScrollBox::Slot()[List]];
 }
 
