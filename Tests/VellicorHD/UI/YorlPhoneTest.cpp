@@ -1,6 +1,5 @@
 #include "UI/YorlPhone.h"
 #include "../Controller/YorlControllerFixture.h"
-#include "GameplayStatics.h"
 #include "InputModeUIOnly.h"
 #include "Pawn.h"
 #include "SWeakWidget.h"
