@@ -11,7 +11,7 @@
 #include "YorlScreenShotFixture.h"
 
 #include <cmath>
-#include <regex>
+#include <string>
 #include <utility>
 
 namespace
@@ -24,6 +24,25 @@ constexpr FLinearColor MapPlayer{0.3f, 1.0f, 0.5f, 1.0f};
 constexpr double CmPerMapUnit = 6.25;
 
 using FRow = TPair<FString, FString>;
+
+// Text of the form "HH:MM" for a time of day.
+bool IsClockTime(const FString& Text)
+{
+	const std::string& Digits = Text.ToStdString();
+	if (Digits.size() != 5 || Digits[2] != ':')
+	{
+		return false;
+	}
+	for (const size_t At : {0, 1, 3, 4})
+	{
+		if (Digits[At] < '0' || Digits[At] > '9')
+		{
+			return false;
+		}
+	}
+	auto Number = [&Digits](size_t At) { return (Digits[At] - '0') * 10 + (Digits[At + 1] - '0'); };
+	return Number(0) < 24 && Number(3) < 60;
+}
 
 bool Near(const FLinearColor& A, const FLinearColor& B)
 {
@@ -168,7 +187,7 @@ TEST_F(YorlPhoneTest, HomeShowsTheCityAndCashAndStepsOverTheTilesInReadingOrder)
 	Open();
 	const TArray<FString> Shown = Texts(Paint());
 	ASSERT_EQ(Shown.Num(), 16);
-	EXPECT_TRUE(std::regex_match(*Shown[0], std::regex("[0-2][0-9]:[0-5][0-9]"))) << *Shown[0];
+	EXPECT_TRUE(IsClockTime(Shown[0])) << *Shown[0];
 	TArray<FString> Rest = Shown;
 	Rest.RemoveAt(0);
 	const TArray<FString> Expected = {
