@@ -20,6 +20,7 @@
 #include "SlateApplication.h"
 #include "UI/YorlCasino.h"
 #include "UI/YorlMenu.h"
+#include "UI/YorlPhone.h"
 #include "UI/YorlStocks.h"
 #include "UI/YorlTitle.h"
 
@@ -36,6 +37,7 @@ constexpr float StartPitch = -10.f;
 constexpr int32 MenuZOrder = 50;
 constexpr int32 StocksZOrder = 45;
 constexpr int32 PanelZOrder = 45;
+constexpr int32 PhoneZOrder = 40;
 
 // Sounds: volume multipliers.
 constexpr float CashVolume = 0.5f;
@@ -211,7 +213,18 @@ void AYorlPlayerController::TogglePhone()
 	if (Phone)
 	{
 		ClosePhone();
+		return;
 	}
+	if (Menu)
+	{
+		return;
+	}
+	Phone = SNew(SYorlPhone)
+	            .Game(GetGameInstance() ? GetGameInstance()->GetSubsystem<UYorlGame>() : nullptr)
+	            .PC(this)
+	            .OnClose(FSimpleDelegate::CreateUObject(this, &AYorlPlayerController::ClosePhone));
+	HostScreen(Phone.ToSharedRef(), PhoneHost, PhoneZOrder);
+	GiveInputTo(Phone.ToSharedRef(), false);
 }
 
 void AYorlPlayerController::ClosePhone()

@@ -80,17 +80,8 @@ protected:
 		PC->GetPawn()->SetActorLocation(FVector(MapPoint.X * CmPerMapUnit, MapPoint.Y * CmPerMapUnit, 100.0));
 	}
 
-	void Open()
-	{
-		PC->Phone = SNew(SYorlPhone)
-		                .Game(Game())
-		                .PC(PC)
-		                .OnClose(FSimpleDelegate::CreateUObject(PC, &AYorlPlayerController::ClosePhone));
-		PC->PhoneHost = SNew(SWeakWidget).PossiblyNullContent(PC->Phone);
-		FSlateApplication::Get().GetGameViewport().AddViewportWidgetContent(PC->PhoneHost.ToSharedRef(), 40);
-		PC->SetInputMode(FInputModeUIOnly().SetWidgetToFocus(PC->Phone));
-		FSlateApplication::Get().SetKeyboardFocus(PC->Phone.ToSharedRef(), EFocusCause::SetDirectly);
-	}
+	// Opens the phone with the key P, as the player does.
+	void Open() { Press(EKeys::P); }
 	bool IsOpen() const { return PC->Phone.IsValid(); }
 	// Opens the phone and the app of the home tile at Tile.
 	void OpenApp(int32 Tile)
@@ -213,6 +204,18 @@ TEST_F(YorlPhoneTest, HomeShowsTheCityAndCashAndStepsOverTheTilesInReadingOrder)
 	EXPECT_TRUE(Shows("$100,000"));
 	Press(EKeys::Up);
 	EXPECT_TRUE(Shows("$250"));
+}
+
+TEST_F(YorlPhoneTest, ThePhoneKeyOpensAndClosesThePhoneButNotOverAMenu)
+{
+	Open();
+	ASSERT_TRUE(IsOpen());
+	Press(EKeys::P);
+	EXPECT_FALSE(IsOpen());
+
+	PC->ShowMenu(FYorlMenuSpec());
+	Press(EKeys::P);
+	EXPECT_FALSE(IsOpen()) << "a menu holds the input";
 }
 
 TEST_F(YorlPhoneTest, KeysLeadHomeOrCloseThePhone)
