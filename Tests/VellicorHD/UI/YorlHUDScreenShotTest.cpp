@@ -1,3 +1,5 @@
+#include "Game/YorlContentPaths.h"
+#include "Controller/YorlPlayerController.h"
 #include "../../Engine/Core/TemporaryFolder.h"
 #include "../../Engine/Core/TemporaryProject.h"
 #include "CommandLine.h"
@@ -98,9 +100,34 @@ TEST(YorlHUDScreenShot, InACarInTheStartCity)
 		    {
 			    return;
 		    }
-		    const FVector At = Player->GetActorLocation() + Player->GetActorForwardVector() * 250.0;
-		    World->SpawnActor<AYorlCar>(StaticClass<AYorlCar>(), At, Player->GetActorRotation());
+		    const FTransform At(Player->GetActorRotation(),
+		                        Player->GetActorLocation() + Player->GetActorForwardVector() * 250.0);
+		    AYorlCar* Car = World->SpawnActorDeferred<AYorlCar>(StaticClass<AYorlCar>(), At);
+		    Car->ModelPath = YorlContentPaths::VehicleModel("car_sedan");
+		    Car->FinishSpawning(At);
 		    Player->Interact();
+	    },
+	    Image);
+	ExpectMinimapRim(Image);
+}
+// The city list the M key opens, over the street.
+TEST(YorlHUDScreenShot, CityListInTheStartCity)
+{
+	if (!CanDraw())
+	{
+		GTEST_SKIP() << "no headless OpenGL here";
+	}
+	FImageRgba8 Image;
+	RunAndShoot(
+	    "city-list.png",
+	    [](int32 Frame)
+	    {
+		    UWorld* World = GEngine->GetCurrentPlayWorld();
+		    AYorlPlayerController* Player = World ? World->GetFirstPlayerController<AYorlPlayerController>() : nullptr;
+		    if (Frame == 5 && Player)
+		    {
+			    Player->bMapOpen = true;
+		    }
 	    },
 	    Image);
 	ExpectMinimapRim(Image);
