@@ -1,6 +1,7 @@
 // Frames a second of a trailer shot rendered headless: each frame the level ticks on the fixed step (the trailer
-// plays its timeline and asks for the frame's screenshot), the scene is drawn from the shot camera and the PNG is
-// written. The warm-up and the set-up run before the timing.
+// plays its timeline and asks for the frame's screenshot), the scene is drawn from the shot camera and the frame is
+// read back and handed to the PNG writers, which encode it while the next frame is drawn; the last frame's PNG is
+// waited for inside the timing. The warm-up and the set-up run before the timing.
 #include "ActorIterator.h"
 #include "Backend/YorlNet.h"
 #include "CameraActor.h"
@@ -135,7 +136,11 @@ void TrailerFrames(benchmark::State& State)
 		WriteSeconds += std::chrono::duration<double>(Clock::now() - Drawn).count();
 		++Frames;
 	}
-	// Wall-clock shares of a frame: the level's tick, drawing the scene, and reading it back and writing the PNG.
+	const auto Flushing = Clock::now();
+	Renderer.FlushScreenshots();
+	WriteSeconds += std::chrono::duration<double>(Clock::now() - Flushing).count();
+	// Wall-clock shares of a frame: the level's tick, drawing the scene, and reading it back and handing it to the
+	// writers (with any wait for the previous frame's PNG).
 	const double PerFrameMs = 1000.0 / static_cast<double>(std::max<int64>(Frames, 1));
 	State.counters["frames_per_s"] =
 	    benchmark::Counter(static_cast<double>(Frames) / (TickSeconds + DrawSeconds + WriteSeconds));

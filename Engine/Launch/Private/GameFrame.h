@@ -13,7 +13,8 @@ class UWorld;
 // BeginFrame runs at the start of the frame (the window's events into the input queue), DrawFrame after the ticks: the
 // r.ScreenPercentage, the player camera's point of view, the level's lights and post-process, the 3-D scene, the
 // player's HUD on the canvas, the camera fade, the Slate application's viewport widgets (when it exists), then
-// EndFrame, which writes the screenshots asked for during the frame.
+// EndFrame, which takes the screenshots asked for during the frame (written by the end of the next one, or when the
+// frame goes at exit).
 class FGameFrame
 {
 public:

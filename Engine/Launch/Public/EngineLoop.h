@@ -20,7 +20,8 @@ class UGameInstance;
 //      the game);
 //   4. the world: PrePhysics, physics step, PostPhysics, timers; then the camera managers; then Slate's widgets;
 //   5. the frame drawn: the player's point of view, the level's lights, the scene, the HUD, the camera fade, the
-//      viewport's widgets; screenshots asked for so far are written once it is drawn;
+//      viewport's widgets; screenshots asked for so far are taken once it is drawn and written by the end of the
+//      next frame, or at exit;
 //   6. level travel requested during the frame, which also empties the viewport of widgets;
 //   7. after the first frame only, the -ExecCmds console commands;
 //   8. freeing of the objects destroyed during the frame.

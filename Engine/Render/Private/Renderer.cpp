@@ -5,6 +5,7 @@
 #include "Logging.h"
 #include "RenderContext.h"
 #include "SceneRenderer.h"
+#include "ScreenshotWriter.h"
 #include "ViewProjection.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ FRenderer::FRenderer(const FRenderOptions& Options) : ViewportSize(Options.Resol
 		CanvasRenderer = MakeUnique<FCanvasRenderer>();
 		bCanDraw = Frame->Create(ViewportSize, EGlTextureFormat::Srgb8Alpha8, false) && Scene->Init() &&
 		           CanvasRenderer->Init();
+		ScreenshotWriter = MakeUnique<FScreenshotWriter>();
 	}
 	if (!bCanDraw)
 	{
@@ -283,7 +285,7 @@ void FRenderer::DrawFade()
 void FRenderer::EndFrame()
 {
 	FlushCanvas();
-	WritePendingScreenshots();
+	TakePendingScreenshots();
 	if (bCanDraw)
 	{
 		Context->Present(*Frame);
@@ -301,19 +303,26 @@ bool FRenderer::RequestScreenshot(const FString& Path)
 	return true;
 }
 
-void FRenderer::WritePendingScreenshots()
+void FRenderer::FlushScreenshots()
 {
+	if (ScreenshotWriter)
+	{
+		ScreenshotWriter->Flush();
+	}
+}
+
+void FRenderer::TakePendingScreenshots()
+{
+	// The previous frame's pictures are on disk by the end of this one.
+	FlushScreenshots();
 	if (PendingScreenshots.IsEmpty())
 	{
 		return;
 	}
-	const FImageRgba8 Image = ReadFrame();
+	const TSharedRef<const FImageRgba8> Image = MakeShared<const FImageRgba8>(ReadFrame());
 	for (const FString& Path : PendingScreenshots)
 	{
-		if (FPngFile::Write(Path, Image))
-		{
-			UE_LOG(LogRender, Display, "Screenshot written to %s", *Path);
-		}
+		ScreenshotWriter->Add(Path, Image);
 	}
 	PendingScreenshots.Reset();
 }

@@ -19,7 +19,7 @@ struct FImageRgba8
 class FPngFile
 {
 public:
-	// Writes an RGBA PNG at zlib level 3 (quick, and still well packed), creating missing folders.
+	// Writes an RGBA PNG at zlib level 1 (quick, a little larger), creating missing folders.
 	static bool Write(const FString& Path, const FImageRgba8& Image);
 	// Reads any PNG as RGBA; Out is untouched on failure.
 	static bool Read(const FString& Path, FImageRgba8& Out);

@@ -17,7 +17,11 @@
 //   ...           the HUD draws into GetCanvas()
 //   DrawFade()    the canvas so far, then the fade colour over the 3-D view and the HUD
 //   ...           the screens draw into GetCanvas()
-//   EndFrame()    the rest of the canvas, then every screenshot requested before it, then the window shows it
+//   EndFrame()    the rest of the canvas, then every screenshot requested before it is handed to the writers,
+//                 then the window shows it
+//
+// Screenshots are encoded and written on worker threads while the next frame is drawn. A frame's screenshots are
+// on disk by the end of the next frame, at FlushScreenshots, or when the renderer is destroyed, whichever is first.
 //
 // Skinned meshes are meshes with bone influences; their sets carry the pose (bone transforms), updated per frame
 // with UpdateInstanceSet like any other change.
@@ -46,6 +50,7 @@ class FSceneRenderer;
 class FCanvasRenderer;
 class FGlFramebuffer;
 class FGlTexture;
+class FScreenshotWriter;
 
 enum class ERenderPixelOrder : uint8
 {
@@ -114,15 +119,18 @@ public:
 	void DrawFade();
 	void EndFrame();
 
-	// Queues a capture of the frame being drawn, written as a PNG to Path (folders created) at EndFrame; every
-	// request of a frame is written. False (with a warning) when nothing is drawn, as no picture will come.
+	// Queues a capture of the frame being drawn, taken at EndFrame and written as a PNG to Path (folders created)
+	// by the end of the next frame; every request of a frame is written. False (with a warning) when nothing is
+	// drawn, as no picture will come.
 	bool RequestScreenshot(const FString& Path);
+	// Waits until every screenshot taken so far is on disk (or has failed with a warning).
+	void FlushScreenshots();
 	// The frame as drawn so far, rows from the top; empty without GL.
 	FImageRgba8 ReadFrame() const;
 
 private:
 	void FlushCanvas();
-	void WritePendingScreenshots();
+	void TakePendingScreenshots();
 
 	FIntPoint ViewportSize;
 	TUniquePtr<FRenderContext> Context;
@@ -138,6 +146,7 @@ private:
 	FCanvas2D Canvas;
 	FWindowEventHandler WindowEventHandler;
 	TArray<FString> PendingScreenshots;
+	TUniquePtr<FScreenshotWriter> ScreenshotWriter;
 
 	FRenderView CurrentView;
 	FRenderDirectionalLight Sun;

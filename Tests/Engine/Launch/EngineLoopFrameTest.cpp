@@ -78,22 +78,26 @@ protected:
 	FTemporaryFolder Folder;
 };
 
-TEST_F(EngineLoopFrameTest, ScreenshotIsWrittenOnceTheFrameThatAskedIsDrawn)
+// The picture is encoded while the next frame is drawn: on disk by the end of that frame at the latest.
+TEST_F(EngineLoopFrameTest, ScreenshotIsWrittenByTheEndOfTheFrameAfterTheOneThatAsked)
 {
 	const FString Path = Folder / "shots/frame.png";
-	TArray<bool> SeenAtFrameStart;
+	bool bSeenAfterTheNextFrame = false;
 	Run(4,
 	    [&](int32 Frame)
 	    {
-		    SeenAtFrameStart.Add(Exists(Path));
 		    if (Frame == 2)
 		    {
 			    GEngine->Exec(GEngine->GetCurrentPlayWorld(), "screenshot " + Path);
 			    EXPECT_FALSE(Exists(Path)) << "not before the frame is drawn";
 		    }
+		    if (Frame == 4)
+		    {
+			    bSeenAfterTheNextFrame = Exists(Path);
+		    }
 	    });
 
-	EXPECT_EQ(SeenAtFrameStart, TArray<bool>({false, false, true, true}));
+	EXPECT_TRUE(bSeenAfterTheNextFrame) << "not written by the end of the frame after the one that asked";
 	FImageRgba8 Image;
 	ASSERT_TRUE(FPngFile::Read(Path, Image));
 	EXPECT_EQ(Image.Size, FIntPoint(40, 30)) << "the viewport's size";

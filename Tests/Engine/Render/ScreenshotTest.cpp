@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace RenderTestProbes;
 
@@ -36,6 +37,7 @@ TEST_F(Screenshot, IsWrittenAfterTheFrameThatAskedAndHoldsAllOfIt)
 	Renderer.GetCanvas().DrawTile(FVector2D(0, 0), FVector2D(8, 8), FLinearColor::Red);
 	EXPECT_FALSE(FPaths::FileExists(Path)) << "written before the frame was complete";
 	Renderer.EndFrame();
+	Renderer.FlushScreenshots();
 
 	FImageRgba8 Written;
 	ASSERT_TRUE(FPngFile::Read(Path, Written));
@@ -46,19 +48,32 @@ TEST_F(Screenshot, IsWrittenAfterTheFrameThatAskedAndHoldsAllOfIt)
 
 TEST_F(Screenshot, EveryRequestOfAFrameIsWrittenOnceAndOnlyForThatFrame)
 {
-	const FString First = Folder / "first.png";
-	const FString Second = Folder / "second.png";
+	// More requests than pictures may wait for the writers.
+	TArray<FString> Paths;
+	for (int32 Index = 0; Index < 9; ++Index)
+	{
+		Paths.Add(Folder / ("shot" + std::to_string(Index) + ".png"));
+	}
+	const FString& First = Paths[0];
 	Renderer.BeginFrame();
-	Renderer.RequestScreenshot(First);
-	Renderer.RequestScreenshot(Second);
+	for (const FString& Path : Paths)
+	{
+		Renderer.RequestScreenshot(Path);
+	}
 	Renderer.EndFrame();
-	ASSERT_TRUE(FPaths::FileExists(First));
-	ASSERT_TRUE(FPaths::FileExists(Second));
+	// Without a flush: the next frame's end is the latest they may land.
+	Renderer.BeginFrame();
+	Renderer.EndFrame();
+	for (const FString& Path : Paths)
+	{
+		ASSERT_TRUE(FPaths::FileExists(Path)) << *Path;
+	}
 
 	IFileManager::Get().Delete(First);
 	Renderer.BeginFrame();
 	Renderer.EndFrame();
-	EXPECT_FALSE(FPaths::FileExists(First)) << "a request was written again on the next frame";
+	Renderer.FlushScreenshots();
+	EXPECT_FALSE(FPaths::FileExists(First)) << "a request was written again on a later frame";
 }
 
 TEST_F(Screenshot, UnwritablePathWarnsAndTheNextFramesGoOn)
@@ -68,13 +83,32 @@ TEST_F(Screenshot, UnwritablePathWarnsAndTheNextFramesGoOn)
 	Renderer.BeginFrame();
 	Renderer.RequestScreenshot(Folder / "taken/shot.png");
 	Renderer.EndFrame();
+	Renderer.FlushScreenshots();
 	EXPECT_TRUE(Log.AnyLineContains("taken/shot.png"));
 
 	const FString Later = Folder / "later.png";
 	Renderer.BeginFrame();
 	Renderer.RequestScreenshot(Later);
 	Renderer.EndFrame();
+	Renderer.FlushScreenshots();
 	EXPECT_TRUE(FPaths::FileExists(Later));
+}
+
+TEST(ScreenshotAtExit, TheLastFrameIsWrittenBeforeTheRendererGoes)
+{
+	FTemporaryFolder Folder;
+	const FString Path = Folder / "last.png";
+	{
+		FRenderer Renderer(FRenderOptions{FrameSize, true});
+		if (!Renderer.CanDraw())
+		{
+			GTEST_SKIP() << "no headless OpenGL here";
+		}
+		Renderer.BeginFrame();
+		Renderer.RequestScreenshot(Path);
+		Renderer.EndFrame();
+	}
+	EXPECT_TRUE(FPaths::FileExists(Path));
 }
 
 TEST(PngFile, ReadsBackWhatItWrote)
