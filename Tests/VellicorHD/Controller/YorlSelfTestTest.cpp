@@ -177,3 +177,22 @@ TEST_F(YorlSelfTestTest, CashShowsTheCashAndChangesNothing)
 	EXPECT_EQ(Game()->Cash, 2500);
 }
 } // namespace
+
+namespace
+{
+class YorlSelfTestSaveTest : public FBackendTest
+{
+};
+
+TEST_F(YorlSelfTestSaveTest, SelfTestRunPlaysOnANewSaveOfItsOwn)
+{
+	const std::string Normal = "{\"cash\":77}";
+	WriteFile(SavedPath("yorl-story-save.json"), Normal);
+	WriteFile(SavedPath("yorl-self-test.json"), "{\"cash\":5}");
+	StartGame("-selftest");
+	EXPECT_TRUE(Local()->GetSavePath().EndsWith("yorl-self-test.json"));
+	EXPECT_EQ(Ask("/profile").Cash(), 2500) << "a new save, not the one an earlier run left";
+	Ask("/tx/earn/mug");
+	EXPECT_EQ(ReadFile(SavedPath("yorl-story-save.json")), Normal);
+}
+} // namespace
