@@ -351,16 +351,11 @@ void LookStep(AYorlPlayerController& PC, int32 Step)
 
 // --- Drive test -------------------------------------------------------------------------------------------------
 
-bool IsDriveRoad(const FYorlCity& City, int32 X, int32 Y)
-{
-	return City.IsDriveRoadAt(X, Y);
-}
-
 // The run of road tiles from (X, Y) along (DX, DY) with road on both sides across it.
 int32 StraightRun(const FYorlCity& City, int32 X, int32 Y, int32 DX, int32 DY)
 {
 	int32 Run = 0;
-	while (IsDriveRoad(City, X, Y) && IsDriveRoad(City, X - DY, Y - DX) && IsDriveRoad(City, X + DY, Y + DX))
+	while (City.IsDriveRoadAt(X, Y) && City.IsDriveRoadAt(X - DY, Y - DX) && City.IsDriveRoadAt(X + DY, Y + DX))
 	{
 		++Run;
 		X += DX;
@@ -380,7 +375,7 @@ bool FindLongestStraight(const AYorlPlayerController& PC, const FYorlCity& City,
 	{
 		for (int32 K = 0; K < City.W; ++K)
 		{
-			if (!IsDriveRoad(City, K, J) ||
+			if (!City.IsDriveRoadAt(K, J) ||
 			    FVector2D::Distance(Me, FVector2D(TileUnits * K, TileUnits * J)) > StraightSearchUnits)
 			{
 				continue;
@@ -421,7 +416,7 @@ void Autopilot(AYorlCar* Car, const AYorlWorldSync* Director, const FYorlCity& C
 			// Floor, not truncation: a probe just beyond the left or top edge is outside the grid.
 			const int32 TileX = static_cast<int32>(std::floor(X / CmPerUnit / TileUnits));
 			const int32 TileY = static_cast<int32>(std::floor(Y / CmPerUnit * Director->Sy / TileUnits));
-			if (!IsDriveRoad(City, TileX, TileY))
+			if (!City.IsDriveRoadAt(TileX, TileY))
 			{
 				break;
 			}
