@@ -1,5 +1,6 @@
 #include "../City/YorlTileArt.h"
-#include "YorlControllerFixture.h"
+#include "../Backend/YorlBackendFixture.h"
+#include "YorlControllerWorld.h"
 
 #include "CommandLine.h"
 #include "ConsoleManager.h"
@@ -36,24 +37,25 @@ FYorlBuilding MakeBuilding(const char* Service, const char* Type, float X, float
 }
 
 // The controller's level with a small city of its own under the level's map id, its world director and the player
-// on the street; a stand-in for the engine's screenshot command records the file name of every picture asked for.
-class YorlSelfTestTest : public FYorlControllerTest
+// character on the street, over the shipped content; a stand-in for the engine's screenshot command records the
+// file name of every picture asked for.
+class YorlSelfTestTest : public FYorlControllerWorld
 {
 protected:
 	void SetUp() override
 	{
-		FYorlControllerTest::SetUp();
+		FYorlControllerWorld::SetUp();
 		ResetEngineExitRequest();
 		FYorlCity City = YorlTileArt::MakeCity("zaziroradoz", SelfTown);
 		City.Buildings = {MakeBuilding("weapons", "gun_shop", 10, 10), MakeBuilding("", "bank", 200, 10),
 		                  MakeBuilding("", "hangar", 300, 40, true), MakeBuilding("airport", "terminal", 400, 40)};
-		Game()->Cities.Add("zaziroradoz", std::move(City));
-		UWorld* World = Engine->GetCurrentPlayWorld();
-		Director = World->SpawnActorDeferred<AYorlWorldSync>(StaticClass<AYorlWorldSync>(), FTransform::Identity);
+		Game->Cities.Add("zaziroradoz", std::move(City));
+		Director = World()->SpawnActorDeferred<AYorlWorldSync>(StaticClass<AYorlWorldSync>(), FTransform::Identity);
 		Director->MapId = "zaziroradoz";
 		Director->Sy = -1.f;
 		Director->FinishSpawning(FTransform::Identity);
-		PC->GetPawn()->SetActorLocation(FVector(625.0, -625.0, 200.0));
+		PC = Player();
+		PC->Possess(World()->SpawnActor<AYorlCharacter>(FVector(625.0, -625.0, 200.0)));
 		IConsoleManager::Get().RegisterConsoleCommand(
 		    "screenshot", "records the picture asked for", [this](const TArray<FString>& Args, UWorld*)
 		    { Pictures.push_back(std::filesystem::path(*Args[0]).stem().string()); });
@@ -62,7 +64,7 @@ protected:
 	{
 		IConsoleManager::Get().UnregisterConsoleCommand("screenshot");
 		ResetEngineExitRequest();
-		FYorlControllerTest::TearDown();
+		FYorlControllerWorld::TearDown();
 	}
 
 	// Starts the self-test under CommandLine and runs it for Seconds.
@@ -70,9 +72,15 @@ protected:
 	{
 		FCommandLine::Set(CommandLine);
 		PC->YorlSelfTest();
-		Run(Seconds);
+		Wait(Seconds);
+	}
+	bool Fed(const FString& Line) const
+	{
+		return Game->FeedLines.ContainsByPredicate([&Line](const TPair<double, FString>& Fed)
+		                                           { return Fed.Value.Equals(Line, ESearchCase::CaseSensitive); });
 	}
 
+	AYorlPlayerController* PC = nullptr;
 	AYorlWorldSync* Director = nullptr;
 	std::vector<std::string> Pictures;
 };
@@ -108,7 +116,7 @@ TEST_F(YorlSelfTestTest, EachModeTakesItsPicturesInOrderAndEndsTheRun)
 		// One step every 2.5 s from the start; the run goes on a while past the last one.
 		RunSelfTest(Case.CommandLine, 2.5f * (Case.LastStep + 1) - 0.3f);
 		EXPECT_FALSE(IsEngineExitRequested()) << "not yet at the last step";
-		Run(5.f);
+		Wait(5.f);
 		EXPECT_EQ(Pictures, Case.Pictures);
 		EXPECT_TRUE(IsEngineExitRequested());
 		EXPECT_EQ(PC->SelfTestIndex, Case.LastStep + 1) << "the step timer stopped";
@@ -130,7 +138,7 @@ TEST_F(YorlSelfTestTest, RestartingBeginsAgainAtTheFirstStep)
 {
 	RunSelfTest("-selftest -meleetest", 2.6f);
 	PC->YorlSelfTest();
-	Run(2.6f);
+	Wait(2.6f);
 	EXPECT_EQ(Pictures, (std::vector<std::string>{"m0_people", "m0_people"}));
 }
 
@@ -154,7 +162,7 @@ TEST_F(YorlSelfTestTest, GotoStandsInFrontOfTheFirstMatchingBuilding)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.What);
-		const FYorlBuilding& Target = Game()->Cities.FindChecked("zaziroradoz").Buildings[Case.Building];
+		const FYorlBuilding& Target = Game->Cities.FindChecked("zaziroradoz").Buildings[Case.Building];
 		ASSERT_TRUE(FExecFunction::Call(*PC, {"YorlGoto", Case.What}));
 		const FVector At = PC->GetPawn()->GetActorLocation();
 		EXPECT_NEAR(At.X, (Target.X + 20.0) * 6.25, 1e-3);
@@ -171,10 +179,10 @@ TEST_F(YorlSelfTestTest, GotoStandsInFrontOfTheFirstMatchingBuilding)
 
 TEST_F(YorlSelfTestTest, CashShowsTheCashAndChangesNothing)
 {
-	Game()->Cash = 2500;
+	Game->Cash = 2500;
 	ASSERT_TRUE(FExecFunction::Call(*PC, {"YorlCash", "9000"}));
 	EXPECT_TRUE(Fed("cash is 2500 (server-held; not changed)"));
-	EXPECT_EQ(Game()->Cash, 2500);
+	EXPECT_EQ(Game->Cash, 2500);
 }
 } // namespace
 
