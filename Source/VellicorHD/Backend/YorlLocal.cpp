@@ -149,15 +149,18 @@ struct UYorlLocal::FRoute
 void UYorlLocal::Initialize(FSubsystemCollectionBase& Collection)
 {
 	(void)Collection;
-	// The story test and the trailer capture each play on a save of their own, started anew in every run, so
-	// neither spends or changes the player's story save.
+	// The story test, the trailer capture and the self-test each play on a save of their own, started anew in
+	// every run, so none spends or changes the player's story save.
 	const char* const CommandLine = FCommandLine::Get();
 	const bool bStoryTest = FParse::Param(CommandLine, "storytest");
 	const bool bTrailer = !bStoryTest && FString(CommandLine).Contains("trailer=");
-	const char* const SaveName =
-	    bStoryTest ? "yorl-story-test.json" : (bTrailer ? "yorl-trailer-save.json" : "yorl-story-save.json");
+	const bool bSelfTest = !bStoryTest && !bTrailer && FParse::Param(CommandLine, "selftest");
+	const char* const SaveName = bStoryTest ? "yorl-story-test.json"
+	                             : bTrailer ? "yorl-trailer-save.json"
+	                             : bSelfTest ? "yorl-self-test.json"
+	                                         : "yorl-story-save.json";
 	SavePath = FPaths::Combine(FPaths::ProjectSavedDir(), SaveName);
-	if (bStoryTest || bTrailer)
+	if (bStoryTest || bTrailer || bSelfTest)
 	{
 		IFileManager::Get().Delete(SavePath);
 	}

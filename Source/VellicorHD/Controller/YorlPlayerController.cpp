@@ -32,6 +32,8 @@ namespace
 constexpr float ViewPitchMin = -50.f;
 constexpr float ViewPitchMax = 35.f;
 constexpr float StartPitch = -10.f;
+// Seconds from the start of a -selftest run to its first self-test step timer.
+constexpr float SelfTestDelay = 6.f;
 
 // Viewport z-orders of the screen slots: higher is painted on top and gets input first.
 constexpr int32 MenuZOrder = 50;
@@ -89,6 +91,11 @@ void AYorlPlayerController::BeginPlay()
 		if (bTrailer)
 		{
 			StartTrailer(Shot);
+		}
+		else
+		{
+			FTimerHandle Timer;
+			GetWorldTimerManager().SetTimer(Timer, this, &AYorlPlayerController::YorlSelfTest, SelfTestDelay, false);
 		}
 		return;
 	}

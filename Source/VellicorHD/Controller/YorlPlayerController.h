@@ -31,7 +31,8 @@ struct FYorlBuilding;
 //
 // Session start, the tick's cash and ring sounds, the keys and the screens live in YorlPlayerController.cpp; the
 // building menus in YorlPlayerControllerMenus.cpp; the cities, flights, cab rides and the waypoint in
-// YorlPlayerControllerTravel.cpp; the story calls and the intro card in YorlPlayerControllerStory.cpp.
+// YorlPlayerControllerTravel.cpp; the story calls and the intro card in YorlPlayerControllerStory.cpp; the
+// console commands and the self-test in YorlPlayerControllerSelfTest.cpp.
 class AYorlPlayerController : public APlayerController
 {
 public:
@@ -45,7 +46,9 @@ public:
 	void SetupInputComponent() override;
 
 	// --- Console commands (exec functions) ----------------------------------------------------------------------
-	// Starts or restarts the self-test.
+	// Starts or restarts the self-test: one step every 2.5 s of the mode the command line names (storytest,
+	// looktest, drivetest, crimetest, meleetest, else the default tour), with pictures under Saved/SelfTest/.
+	// Refused unless the run plays on a test save (-selftest or -storytest).
 	void YorlSelfTest();
 	// Teleports the pawn to the first building whose service or type is What.
 	void YorlGoto(const FString& What);
@@ -145,6 +148,8 @@ public:
 	bool bFlightPending = false;
 
 private:
+	// One step of the self-test; called by SelfTestTimer.
+	void SelfTestStep();
 	// Spawns the trailer capture for the shot Value names: the value up to its first blank, without quotes.
 	void StartTrailer(const FString& Value);
 	// The story part of the tick: the intro card, the ring countdown and the doll hunt.
