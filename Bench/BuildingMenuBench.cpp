@@ -78,7 +78,7 @@ public:
 		return Elements.GetDrawElements().Num();
 	}
 	// What a purchase's callback does to the open menu.
-	void Rebuild() { PC->Menu->SetSpec(PC->MenuBuilder()); }
+	void Rebuild() { PC->Menu->SetPage(PC->MenuBuilder()); }
 
 private:
 	UGameInstance* Instance = nullptr;

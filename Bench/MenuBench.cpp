@@ -18,12 +18,12 @@ namespace
 constexpr FIntPoint Resolution{1280, 720};
 constexpr int32 RowCount = 12;
 
-FYorlMenuSpec TwelveRows()
+FYorlMenuPage TwelveRows()
 {
-	FYorlMenuSpec Spec;
-	Spec.Kicker = "MARKET";
-	Spec.Title = "THE NIGHT BAZAAR";
-	Spec.Subtitle = "Cash $12,480";
+	FYorlMenuPage Page;
+	Page.Kicker = "MARKET";
+	Page.Title = "THE NIGHT BAZAAR";
+	Page.Subtitle = "Cash $12,480";
 	for (int32 Index = 0; Index < RowCount; ++Index)
 	{
 		FYorlMenuRow Row;
@@ -32,9 +32,9 @@ FYorlMenuSpec TwelveRows()
 		Row.Right = FString::Printf("$%d", 40 * (Index + 1));
 		Row.bEnabled = Index % 4 != 3;
 		Row.OnPick = [] {};
-		Spec.Rows.Add(Row);
+		Page.Rows.Add(Row);
 	}
-	return Spec;
+	return Page;
 }
 
 // The menu shown with keyboard focus in a Slate application that measures with the renderer's faces.
@@ -47,7 +47,7 @@ public:
 		FSlateApplication& App = FSlateApplication::Get();
 		App.GetGameViewport().SetViewportSize(Resolution);
 		App.SetRenderer(MakeShared<FSlateRenderer>(MakeShared<FRendererFontMeasure>(Fonts)));
-		Menu = SNew(SYorlMenu).Spec(TwelveRows());
+		Menu = SNew(SYorlMenu).Page(TwelveRows());
 		App.GetGameViewport().AddViewportWidgetContent(Menu.ToSharedRef(), 50);
 		App.SetKeyboardFocus(Menu);
 	}

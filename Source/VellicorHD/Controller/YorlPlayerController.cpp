@@ -192,17 +192,17 @@ void AYorlPlayerController::SetupInputComponent()
 	}
 }
 
-void AYorlPlayerController::ShowMenu(const FYorlMenuSpec& Spec)
+void AYorlPlayerController::ShowMenu(const FYorlMenuPage& Page)
 {
 	if (!Menu)
 	{
 		Menu =
-		    SNew(SYorlMenu).Spec(Spec).OnClose(FSimpleDelegate::CreateUObject(this, &AYorlPlayerController::CloseMenu));
+		    SNew(SYorlMenu).Page(Page).OnClose(FSimpleDelegate::CreateUObject(this, &AYorlPlayerController::CloseMenu));
 		HostScreen(Menu.ToSharedRef(), MenuHost, MenuZOrder);
 	}
 	else
 	{
-		Menu->SetSpec(Spec);
+		Menu->SetPage(Page);
 	}
 	GiveInputTo(Menu.ToSharedRef(), true);
 }

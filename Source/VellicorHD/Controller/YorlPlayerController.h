@@ -7,7 +7,7 @@
 #include "PlayerController.h"
 #include "SharedPointer.h"
 #include "TimerManager.h"
-#include "UI/YorlMenuSpec.h"
+#include "UI/YorlMenuPage.h"
 #include "Vector2D.h"
 
 class AYorlWorldSync;
@@ -56,8 +56,8 @@ public:
 	void YorlCash(int32 Amount);
 
 	// --- Screens ------------------------------------------------------------------------------------------------
-	// Opens the menu with Spec, or gives the open menu the new Spec.
-	void ShowMenu(const FYorlMenuSpec& Spec);
+	// Opens the menu with Page, or gives the open menu the new Page.
+	void ShowMenu(const FYorlMenuPage& Page);
 	// Closes the menu and drops MenuBuilder; hands the input back even when no menu was open.
 	void CloseMenu();
 	// Closes the phone when open, else opens it unless a menu is open.
@@ -143,7 +143,7 @@ public:
 	TArray<FYorlMission> Offers;
 	TSharedPtr<SWidget> MenuHost;
 	// Builds the open building menu's description anew from the current game state.
-	TFunction<FYorlMenuSpec()> MenuBuilder;
+	TFunction<FYorlMenuPage()> MenuBuilder;
 	// A flight has started and its level is about to open; further flights are refused.
 	bool bFlightPending = false;
 

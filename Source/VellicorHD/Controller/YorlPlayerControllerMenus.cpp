@@ -109,7 +109,7 @@ void ShowOutcome(AYorlPlayerController& PC, bool bOk, const FString& Message)
 	}
 	if (PC.MenuBuilder)
 	{
-		PC.Menu->SetSpec(PC.MenuBuilder());
+		PC.Menu->SetPage(PC.MenuBuilder());
 	}
 	if (PC.Menu)
 	{
@@ -141,14 +141,14 @@ TFunction<void()> Picking(const FContextRef& Context, TFunction<void(AYorlPlayer
 	};
 }
 
-void AddExchange(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame& Game)
+void AddExchange(FYorlMenuPage& Page, const FContextRef& Context, const UYorlGame& Game)
 {
-	Spec.Kicker = "THE EXCHANGE";
-	Spec.Accent = ExchangeAccent;
-	Spec.Subtitle = "The Fence has work. Nobody here knows your name.";
+	Page.Kicker = "THE EXCHANGE";
+	Page.Accent = ExchangeAccent;
+	Page.Subtitle = "The Fence has work. Nobody here knows your name.";
 	if (Game.Mission.bActive)
 	{
-		Spec.Rows.Add(Row(FString::Printf("Drop the job: %s", Game.Mission.Title), "No pay. No hard feelings.", "DROP",
+		Page.Rows.Add(Row(FString::Printf("Drop the job: %s", Game.Mission.Title), "No pay. No hard feelings.", "DROP",
 		                  true,
 		                  Picking(Context,
 		                          [](AYorlPlayerController& PC, UYorlGame& Game)
@@ -178,15 +178,15 @@ void AddExchange(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGam
 				    WeakPC->CloseMenu();
 			    });
 		};
-		Spec.Rows.Add(Row(Offer.Title, Offer.Desc, UYorlGame::Money(Offer.Payout), true, Picking(Context, Take)));
+		Page.Rows.Add(Row(Offer.Title, Offer.Desc, UYorlGame::Money(Offer.Payout), true, Picking(Context, Take)));
 	}
 }
 
-void AddCasino(FYorlMenuSpec& Spec, const FContextRef& Context)
+void AddCasino(FYorlMenuPage& Page, const FContextRef& Context)
 {
-	Spec.Kicker = "CASINO";
-	Spec.Accent = CasinoAccent;
-	Spec.Rows.Add(Row("Walk onto the floor", "Slots, blackjack, roulette", "PLAY", true,
+	Page.Kicker = "CASINO";
+	Page.Accent = CasinoAccent;
+	Page.Rows.Add(Row("Walk onto the floor", "Slots, blackjack, roulette", "PLAY", true,
 	                  Picking(Context,
 	                          [](AYorlPlayerController& PC, UYorlGame&)
 	                          {
@@ -195,11 +195,11 @@ void AddCasino(FYorlMenuSpec& Spec, const FContextRef& Context)
 	                          })));
 }
 
-void AddStockExchange(FYorlMenuSpec& Spec, const FContextRef& Context)
+void AddStockExchange(FYorlMenuPage& Page, const FContextRef& Context)
 {
-	Spec.Kicker = "STOCK EXCHANGE";
-	Spec.Accent = StocksAccent;
-	Spec.Rows.Add(Row("Step onto the trading floor", "12 tickers, live", "TRADE", true,
+	Page.Kicker = "STOCK EXCHANGE";
+	Page.Accent = StocksAccent;
+	Page.Rows.Add(Row("Step onto the trading floor", "12 tickers, live", "TRADE", true,
 	                  Picking(Context,
 	                          [](AYorlPlayerController& PC, UYorlGame&)
 	                          {
@@ -273,10 +273,10 @@ void BuyAndLaunch(AYorlPlayerController& PC, UYorlGame& Game, const FYorlAircraf
 	LaunchAircraft(PC, Aircraft);
 }
 
-void AddAirport(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame& Game)
+void AddAirport(FYorlMenuPage& Page, const FContextRef& Context, const UYorlGame& Game)
 {
-	Spec.Kicker = "DEPARTURES";
-	Spec.Accent = AirportAccent;
+	Page.Kicker = "DEPARTURES";
+	Page.Accent = AirportAccent;
 	for (const AYorlPlayerController::FCityRow& City : AYorlPlayerController::Cities())
 	{
 		const FString To = AYorlPlayerController::MapIdOfLevel(City.Key);
@@ -301,7 +301,7 @@ void AddAirport(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame
 				             ShowOutcome(*WeakPC, false, Message);
 			             });
 		};
-		Spec.Rows.Add(Row(City.Value, "One way · departs now", UYorlGame::Money(Fare), Game.Cash >= Fare,
+		Page.Rows.Add(Row(City.Value, "One way · departs now", UYorlGame::Money(Fare), Game.Cash >= Fare,
 		                  Picking(Context, Depart)));
 	}
 	for (const FYorlAircraft& Aircraft : Air)
@@ -310,7 +310,7 @@ void AddAirport(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame
 		const FString Sub = bOwned               ? FString("Yours - wheeled out and fuelled")
 		                    : Aircraft.Kind == 1 ? FString("Hovers  ·  SPACE up, SHIFT down")
 		                                         : FString("Needs a run-up  ·  SPACE climbs");
-		Spec.Rows.Add(Row(FString::Printf("HANGAR  ·  %s", Aircraft.Label), Sub,
+		Page.Rows.Add(Row(FString::Printf("HANGAR  ·  %s", Aircraft.Label), Sub,
 		                  bOwned ? FString("FLY") : UYorlGame::Money(Aircraft.Price),
 		                  bOwned || Game.Cash >= Aircraft.Price,
 		                  Picking(Context, [&Aircraft](AYorlPlayerController& PC, UYorlGame& Game)
@@ -318,10 +318,10 @@ void AddAirport(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame
 	}
 }
 
-void AddGunsmith(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame& Game)
+void AddGunsmith(FYorlMenuPage& Page, const FContextRef& Context, const UYorlGame& Game)
 {
-	Spec.Kicker = "GUNSMITH";
-	Spec.Accent = GunsmithAccent;
+	Page.Kicker = "GUNSMITH";
+	Page.Accent = GunsmithAccent;
 	for (const FYorlWeapon& Weapon : Game.Weapons)
 	{
 		if (Weapon.Cost <= 0)
@@ -332,7 +332,7 @@ void AddGunsmith(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGam
 		const int32* Rounds = Game.Ammo.Find(Weapon.Id);
 		const FString Sub = bOwned ? FString::Printf("Yours · %d rounds · ENTER to refill", Rounds ? *Rounds : 0)
 		                           : FString::Printf("%d damage", static_cast<int32>(Weapon.Dmg));
-		Spec.Rows.Add(
+		Page.Rows.Add(
 		    Row(Weapon.Name, Sub, bOwned ? FString("REFILL") : UYorlGame::Money(Weapon.Cost),
 		        bOwned || Game.Cash >= Weapon.Cost,
 		        Picking(Context, [Id = Weapon.Id, bOwned, Context](AYorlPlayerController&, UYorlGame& Game)
@@ -340,13 +340,13 @@ void AddGunsmith(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGam
 	}
 }
 
-void AddCarDealer(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame& Game)
+void AddCarDealer(FYorlMenuPage& Page, const FContextRef& Context, const UYorlGame& Game)
 {
-	Spec.Kicker = "AUTO LOT";
-	Spec.Accent = DealerAccent;
+	Page.Kicker = "AUTO LOT";
+	Page.Accent = DealerAccent;
 	for (const FYorlCarModel& Model : Game.CarModels)
 	{
-		Spec.Rows.Add(Row(Model.Label.IsEmpty() ? Model.Id : Model.Label,
+		Page.Rows.Add(Row(Model.Label.IsEmpty() ? Model.Id : Model.Label,
 		                  FString::Printf("Top speed %d", Model.MaxSpeed), UYorlGame::Money(Model.Price),
 		                  Game.Cash >= Model.Price,
 		                  Picking(Context, [Id = Model.Id, Context](AYorlPlayerController&, UYorlGame& Game)
@@ -354,27 +354,27 @@ void AddCarDealer(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGa
 	}
 }
 
-void AddClinic(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame& Game)
+void AddClinic(FYorlMenuPage& Page, const FContextRef& Context, const UYorlGame& Game)
 {
-	Spec.Kicker = "CLINIC";
-	Spec.Accent = ClinicAccent;
+	Page.Kicker = "CLINIC";
+	Page.Accent = ClinicAccent;
 	const int64 Fee = Context->Building.ServicePrice;
-	Spec.Rows.Add(Row("Patch me up", "Back to full health", Fee < 1 ? FString("FREE") : UYorlGame::Money(Fee),
+	Page.Rows.Add(Row("Patch me up", "Back to full health", Fee < 1 ? FString("FREE") : UYorlGame::Money(Fee),
 	                  Game.Cash >= Fee,
 	                  Picking(Context, [Context](AYorlPlayerController&, UYorlGame& Game)
 	                          { Game.Heal(Context->Building, Reporting(Context)); })));
 }
 
-void AddMarket(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame& Game)
+void AddMarket(FYorlMenuPage& Page, const FContextRef& Context, const UYorlGame& Game)
 {
 	const FYorlBuilding& Building = Context->Building;
 	const bool bButcher = Building.Service == "butcher";
-	Spec.Kicker = bButcher ? "BUTCHER" : "MARKET";
-	Spec.Accent = MarketAccent;
+	Page.Kicker = bButcher ? "BUTCHER" : "MARKET";
+	Page.Accent = MarketAccent;
 	if (bButcher || IsAny(Building.Type, {"market_hall", "trading_post", "ranger_camp"}))
 	{
 		const int32 Haul = Game.HaulCount();
-		Spec.Rows.Add(Row("Sell your haul", FString::Printf("%d things in your bag", Haul), "SELL", Haul > 0,
+		Page.Rows.Add(Row("Sell your haul", FString::Printf("%d things in your bag", Haul), "SELL", Haul > 0,
 		                  Picking(Context, [Context](AYorlPlayerController&, UYorlGame& Game)
 		                          { Game.SellLoot(Reporting(Context)); })));
 	}
@@ -389,30 +389,30 @@ void AddMarket(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame&
 		{
 			Sub += FString::Printf(" · you have %d", *Held);
 		}
-		Spec.Rows.Add(Row(Item.Label, Sub, UYorlGame::Money(Item.Price), Game.Cash >= Item.Price,
+		Page.Rows.Add(Row(Item.Label, Sub, UYorlGame::Money(Item.Price), Game.Cash >= Item.Price,
 		                  Picking(Context, [Id = Item.Id, Context](AYorlPlayerController&, UYorlGame& Game)
 		                          { Game.BuyItem(Id, Reporting(Context)); })));
 	}
 }
 
-void AddPlain(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame& Game)
+void AddPlain(FYorlMenuPage& Page, const FContextRef& Context, const UYorlGame& Game)
 {
 	const FYorlBuilding& Building = Context->Building;
-	Spec.Kicker = Building.ServiceLabel.IsEmpty() ? Building.Name : Building.ServiceLabel.ToUpper();
-	Spec.Subtitle = FString::Printf("%s  ·  Your cash: %s", Building.Address, UYorlGame::Money(Game.Cash));
+	Page.Kicker = Building.ServiceLabel.IsEmpty() ? Building.Name : Building.ServiceLabel.ToUpper();
+	Page.Subtitle = FString::Printf("%s  ·  Your cash: %s", Building.Address, UYorlGame::Money(Game.Cash));
 }
 
-void AddProperty(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGame& Game)
+void AddProperty(FYorlMenuPage& Page, const FContextRef& Context, const UYorlGame& Game)
 {
 	const FYorlBuilding& Building = Context->Building;
 	if (Game.Owns(Context->MapId, Building.Id))
 	{
-		Spec.Rows.Add(Row("This is yours", "ENTER to sell it back", "SELL", true,
+		Page.Rows.Add(Row("This is yours", "ENTER to sell it back", "SELL", true,
 		                  Picking(Context, [Context](AYorlPlayerController&, UYorlGame& Game)
 		                          { Game.SellProperty(Context->MapId, Context->Building, Reporting(Context)); })));
 		return;
 	}
-	Spec.Rows.Add(
+	Page.Rows.Add(
 	    Row(FString::Printf("Buy %s", Building.Name),
 	        FString::Printf("Pays about %s a minute", UYorlGame::Money(static_cast<int64>(Building.Income * 60.0))),
 	        UYorlGame::Money(Building.BasePrice), Game.Cash >= Building.BasePrice,
@@ -421,62 +421,62 @@ void AddProperty(FYorlMenuSpec& Spec, const FContextRef& Context, const UYorlGam
 }
 
 // The menu of the building as the player's state has it now.
-FYorlMenuSpec BuildMenu(const FContextRef& Context)
+FYorlMenuPage BuildMenu(const FContextRef& Context)
 {
-	FYorlMenuSpec Spec;
+	FYorlMenuPage Page;
 	const UYorlGame* Game = Context->Game.Get();
 	if (!Game || !Context->PC.IsValid())
 	{
-		return Spec;
+		return Page;
 	}
 	const FYorlBuilding& Building = Context->Building;
-	Spec.Title = Context->Label;
-	Spec.Subtitle = FString::Printf("Your cash: %s", UYorlGame::Money(Game->Cash));
+	Page.Title = Context->Label;
+	Page.Subtitle = FString::Printf("Your cash: %s", UYorlGame::Money(Game->Cash));
 	if (Building.Service == "exchange")
 	{
-		AddExchange(Spec, Context, *Game);
+		AddExchange(Page, Context, *Game);
 	}
 	else if (Building.Service == "casino" || IsAny(Building.Type, {"casino_palace", "oldvegas_casino"}))
 	{
-		AddCasino(Spec, Context);
+		AddCasino(Page, Context);
 	}
 	else if (Building.Type == "stock_exchange")
 	{
-		AddStockExchange(Spec, Context);
+		AddStockExchange(Page, Context);
 	}
 	else if (Building.bAirport || Building.Service == "airport")
 	{
-		AddAirport(Spec, Context, *Game);
+		AddAirport(Page, Context, *Game);
 	}
 	else if (Building.Service == "weapons")
 	{
-		AddGunsmith(Spec, Context, *Game);
+		AddGunsmith(Page, Context, *Game);
 	}
 	else if (Building.Service == "car_sale")
 	{
-		AddCarDealer(Spec, Context, *Game);
+		AddCarDealer(Page, Context, *Game);
 	}
 	else if (IsAny(Building.Service, {"heal", "hospital"}))
 	{
-		AddClinic(Spec, Context, *Game);
+		AddClinic(Page, Context, *Game);
 	}
 	else if (IsAny(Building.Service, {"market", "butcher", "shop"}))
 	{
-		AddMarket(Spec, Context, *Game);
+		AddMarket(Page, Context, *Game);
 	}
 	else
 	{
-		AddPlain(Spec, Context, *Game);
+		AddPlain(Page, Context, *Game);
 	}
 	if (Building.BasePrice >= 1)
 	{
-		AddProperty(Spec, Context, *Game);
+		AddProperty(Page, Context, *Game);
 	}
-	if (Spec.Rows.IsEmpty())
+	if (Page.Rows.IsEmpty())
 	{
-		Spec.Rows.Add(Row("Nothing for you here", "", "", false, nullptr));
+		Page.Rows.Add(Row("Nothing for you here", "", "", false, nullptr));
 	}
-	return Spec;
+	return Page;
 }
 } // namespace
 

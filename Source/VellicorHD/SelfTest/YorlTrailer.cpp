@@ -76,7 +76,7 @@ const char* const SmgId = "smg";
 constexpr int32 SmgRounds = 999;
 
 // Start and Length in seconds after the warm-up.
-const AYorlTrailer::FShotSpec ShotTable[] = {
+const AYorlTrailer::FShotEntry ShotTable[] = {
     {AYorlTrailer::EShot::Skyline, "skyline", 0.5f, 8.f}, {AYorlTrailer::EShot::Street, "street", 2.f, 8.f},
     {AYorlTrailer::EShot::Talk, "talk", 1.f, 6.5f},       {AYorlTrailer::EShot::Drive, "drive", 1.f, 8.f},
     {AYorlTrailer::EShot::Pass, "pass", 0.3f, 4.f},       {AYorlTrailer::EShot::Fight, "fight", 0.5f, 6.5f},
@@ -147,9 +147,9 @@ double GroundZ(const UWorld& World, const FVector& Point, double Reach, const FC
 }
 } // namespace
 
-const AYorlTrailer::FShotSpec* AYorlTrailer::FindShot(const FString& Name)
+const AYorlTrailer::FShotEntry* AYorlTrailer::FindShot(const FString& Name)
 {
-	for (const FShotSpec& Row : ShotTable)
+	for (const FShotEntry& Row : ShotTable)
 	{
 		if (Name.Equals(Row.Name, ESearchCase::IgnoreCase))
 		{
@@ -229,8 +229,8 @@ void AYorlTrailer::Finish(const FString& Reason)
 
 void AYorlTrailer::Setup()
 {
-	Spec = FindShot(Shot);
-	if (!Spec)
+	Entry = FindShot(Shot);
+	if (!Entry)
 	{
 		UE_LOG(LogYorlTrailer, Warning, "There is no trailer shot '%s'; nothing is captured", *Shot);
 		bDone = true;
@@ -245,7 +245,7 @@ void AYorlTrailer::Setup()
 		UE_LOG(LogYorlTrailer, Warning,
 		       "The trailer shot '%s' needs the player character, the world director and "
 		       "the game; nothing is captured",
-		       Spec->Name);
+		       Entry->Name);
 		bDone = true;
 		return;
 	}
@@ -255,7 +255,7 @@ void AYorlTrailer::Setup()
 		bDone = true;
 		return;
 	}
-	const FString Folder = FPaths::Combine(FPaths::ProjectSavedDir(), "Trailer", Sync->MapId + "_" + Spec->Name);
+	const FString Folder = FPaths::Combine(FPaths::ProjectSavedDir(), "Trailer", Sync->MapId + "_" + Entry->Name);
 	if (Folder.Contains(" "))
 	{
 		// The screenshot command takes its file up to the first blank, which would write the frames elsewhere.
@@ -268,12 +268,12 @@ void AYorlTrailer::Setup()
 	if (!BuildScene(UYorlGame::CityOf(Instance, Sync->MapId)))
 	{
 		UE_LOG(LogYorlTrailer, Warning, "The trailer shot '%s' cannot be staged in '%s'; nothing is captured",
-		       Spec->Name, *Sync->MapId);
+		       Entry->Name, *Sync->MapId);
 		bDone = true;
 		return;
 	}
-	Start = Spec->Start;
-	Length = Spec->Length;
+	Start = Entry->Start;
+	Length = Entry->Length;
 	CaptureFolder = Folder;
 }
 
@@ -290,7 +290,7 @@ bool AYorlTrailer::BuildScene(const FYorlCity* City)
 	};
 	const auto Aim = [Player](float Pitch, float Yaw) { Player->SetControlRotation(FRotator(Pitch, Yaw, 0.f)); };
 	const FVector Up(0, 0, 100);
-	switch (Spec->Kind)
+	switch (Entry->Kind)
 	{
 	case EShot::Skyline:
 		if (!HasWholeGrid(City))
@@ -384,7 +384,7 @@ bool AYorlTrailer::BuildDriveScene(const FYorlCity* City)
 	RouteDist = 0.f;
 	const FVector CameraPoint = RouteAt(PassCameraAtCm);
 	const FVector Travel = -(RouteAt(PassLookBackAtCm) - CameraPoint).GetSafeNormal2D();
-	if (Spec->Kind == EShot::Pass && Travel.IsNearlyZero())
+	if (Entry->Kind == EShot::Pass && Travel.IsNearlyZero())
 	{
 		// A route that ends before the camera's point gives the camera no direction to look down.
 		UE_LOG(LogYorlTrailer, Warning, "The pass shot needs a route of at least %.0f cm; this one ends sooner",

@@ -33,7 +33,7 @@ public:
 	};
 
 	// One row of the shot table: the shot's own name and its capture window (seconds after the warm-up).
-	struct FShotSpec
+	struct FShotEntry
 	{
 		EShot Kind;
 		const char* Name;
@@ -42,7 +42,7 @@ public:
 	};
 
 	// The table row whose name is Name (ignoring case), or null.
-	static const FShotSpec* FindShot(const FString& Name);
+	static const FShotEntry* FindShot(const FString& Name);
 	// The file of frame Index: "f%05d.png".
 	static FString FrameFileName(uint32 Index);
 
@@ -115,13 +115,13 @@ public:
 	AYorlWorldSync* Sync = nullptr;
 
 	// The table row of Shot once the set-up found it; null before and when it is not a shot.
-	const FShotSpec* Spec = nullptr;
+	const FShotEntry* Entry = nullptr;
 	// The folder the frames go to, built from the table's name once the set-up succeeded; empty until then, and
 	// nothing is deleted or written while it is empty.
 	FString CaptureFolder;
 
 private:
-	// Stages the scene of Spec against City (null when the level's city is not loaded); false when it cannot.
+	// Stages the scene of Entry against City (null when the level's city is not loaded); false when it cannot.
 	bool BuildScene(const FYorlCity* City);
 	bool BuildDriveScene(const FYorlCity* City);
 	void FindRunway();

@@ -69,7 +69,7 @@ bool AYorlTrailer::Crosses(float Local, float At) const
 
 void AYorlTrailer::Act(float T)
 {
-	if (!Spec)
+	if (!Entry)
 	{
 		return;
 	}
@@ -81,7 +81,7 @@ void AYorlTrailer::Act(float T)
 	const float P = (T - Start) / Length;
 	const float S = FMath::Clamp(P, 0.f, 1.f);
 	const float E = S * S * (3.f - 2.f * S);
-	switch (Spec->Kind)
+	switch (Entry->Kind)
 	{
 	case EShot::Skyline:
 		return ActSkyline(P, E);

@@ -102,7 +102,7 @@ TSharedRef<STextBlock> MakeText(const FString& Text, float Size, const char* Wei
 
 void SYorlMenu::Construct(const FArguments& InArgs)
 {
-	Spec = InArgs._Spec;
+	Page = InArgs._Page;
 	OnClose = InArgs._OnClose;
 	ChildSlot.HAlign(HAlign_Center)
 	    .VAlign(
@@ -135,15 +135,15 @@ TSharedRef<SWidget> SYorlMenu::MakePanelContent()
 
 void SYorlMenu::Rebuild()
 {
-	KickerText->SetText(FText::FromString(Spec.Kicker));
-	KickerText->SetColorAndOpacity(Spec.Accent);
-	AccentBar->SetColorAndOpacity(Spec.Accent);
-	TitleText->SetText(FText::FromString(Spec.Title));
-	SubtitleText->SetText(FText::FromString(Spec.Subtitle));
+	KickerText->SetText(FText::FromString(Page.Kicker));
+	KickerText->SetColorAndOpacity(Page.Accent);
+	AccentBar->SetColorAndOpacity(Page.Accent);
+	TitleText->SetText(FText::FromString(Page.Title));
+	SubtitleText->SetText(FText::FromString(Page.Subtitle));
 
 	RowsBox->ClearChildren();
 	TSharedPtr<SWidget> SelectedRow;
-	for (int32 Index = 0; Index < Spec.Rows.Num(); ++Index)
+	for (int32 Index = 0; Index < Page.Rows.Num(); ++Index)
 	{
 		const TSharedRef<SWidget> Row = MakeRow(Index);
 		RowsBox->AddSlot().AutoHeight().Padding(0, 0, 0, RowGap)[Row];
@@ -161,7 +161,7 @@ void SYorlMenu::Rebuild()
 
 TSharedRef<SWidget> SYorlMenu::MakeRow(int32 Index)
 {
-	const FYorlMenuRow& Row = Spec.Rows[Index];
+	const FYorlMenuRow& Row = Page.Rows[Index];
 	const bool bSelected = Index == Sel;
 	const FLinearColor Opacity(1.0f, 1.0f, 1.0f, Row.bEnabled ? EnabledAlpha : DisabledAlpha);
 	const TSharedRef<STextBlock> Sub = MakeText(Row.Sub, SubSize, "Regular", SubColor * Opacity);
@@ -186,16 +186,16 @@ TSharedRef<SWidget> SYorlMenu::MakeRow(int32 Index)
 	                              .BorderImage(bSelected ? SelectedRowBrush() : OtherRowBrush())
 	                              .Padding(RowPadding)[Texts]];
 	const TSharedRef<SWidget> Stripe = SNew(SBox).WidthOverride(
-	    StripeWidth)[SNew(SImage).Image(White()).ColorAndOpacity(bSelected ? Spec.Accent : FLinearColor::Transparent)];
+	    StripeWidth)[SNew(SImage).Image(White()).ColorAndOpacity(bSelected ? Page.Accent : FLinearColor::Transparent)];
 
 	return SNew(SHorizontalBox) + SHorizontalBox::Slot().AutoWidth().Padding(0, 4, 6, 4)[Stripe] +
 	       SHorizontalBox::Slot().FillWidth(1.f)[Button];
 }
 
-void SYorlMenu::SetSpec(const FYorlMenuSpec& InSpec)
+void SYorlMenu::SetPage(const FYorlMenuPage& InPage)
 {
-	Spec = InSpec;
-	Sel = FMath::Max(FMath::Min(Sel, FMath::Max(Spec.Rows.Num() - 1, 0)), 0);
+	Page = InPage;
+	Sel = FMath::Max(FMath::Min(Sel, FMath::Max(Page.Rows.Num() - 1, 0)), 0);
 	Rebuild();
 }
 
@@ -213,14 +213,14 @@ void SYorlMenu::SetStatus(const FString& Text, bool bOk)
 
 void SYorlMenu::Pick(int32 Index)
 {
-	if (!Spec.Rows.IsValidIndex(Index) || !Spec.Rows[Index].bEnabled || !Spec.Rows[Index].OnPick)
+	if (!Page.Rows.IsValidIndex(Index) || !Page.Rows[Index].bEnabled || !Page.Rows[Index].OnPick)
 	{
 		return;
 	}
-	// The pick may hand the menu a new spec, which replaces this row, or close the menu, which drops it: run a
+	// The pick may hand the menu a new page, which replaces this row, or close the menu, which drops it: run a
 	// copy, and keep the menu alive until it returns.
 	const TSharedRef<SWidget> KeepAlive = AsShared();
-	const TFunction<void()> OnPick = Spec.Rows[Index].OnPick;
+	const TFunction<void()> OnPick = Page.Rows[Index].OnPick;
 	OnPick();
 }
 
@@ -233,7 +233,7 @@ FReply SYorlMenu::OnRowClicked(int32 Index)
 
 void SYorlMenu::MoveSelection(int32 Step)
 {
-	Sel = Step < 0 ? FMath::Max(Sel - 1, 0) : FMath::Min(Sel + 1, Spec.Rows.Num() - 1);
+	Sel = Step < 0 ? FMath::Max(Sel - 1, 0) : FMath::Min(Sel + 1, Page.Rows.Num() - 1);
 	Click(ClickCue, MoveVolume);
 	Rebuild();
 }

@@ -3,39 +3,39 @@
 #include "DeclarativeSyntaxSupport.h"
 #include "Delegates.h"
 #include "SCompoundWidget.h"
-#include "YorlMenuSpec.h"
+#include "YorlMenuPage.h"
 
 class SImage;
 class SScrollBox;
 class STextBlock;
 class SVerticalBox;
 
-// The building menu: a panel in the middle of the viewport showing one FYorlMenuSpec, its rows in a scrolling list
+// The building menu: a panel in the middle of the viewport showing one FYorlMenuPage, its rows in a scrolling list
 // with the selected one highlighted, a status line and a key hint. It knows nothing of what the rows do; its owner
-// hands it a new spec and a status after every action, and closes it when OnClose runs.
+// hands it a new page and a status after every action, and closes it when OnClose runs.
 //
 // Keys: Escape, Q or the gamepad's right face button run OnClose; Up and Down, W and S or the d-pad move the
 // selection over every row, disabled ones too (with a click, even at either end); Enter, E, the space bar or the
 // gamepad's bottom face button pick the selected row. Clicking a row selects and picks it at once; the highlight
 // follows at the next rebuild. Other keys pass on.
 //
-// A row's pick and OnClose may replace the spec or drop the last owner of the menu: the menu runs a copy of the
+// A row's pick and OnClose may replace the page or drop the last owner of the menu: the menu runs a copy of the
 // pick and stays alive until its own handler returns.
 class SYorlMenu : public SCompoundWidget
 {
 public:
 	SLATE_BEGIN_ARGS(SYorlMenu) {}
-	SLATE_ARGUMENT(FYorlMenuSpec, Spec)
+	SLATE_ARGUMENT(FYorlMenuPage, Page)
 	SLATE_EVENT(FSimpleDelegate, OnClose)
 	SLATE_END_ARGS()
 
 	void Construct(const FArguments& InArgs);
 
-	// Shows the current spec afresh: its texts and accent, every row, the selected row scrolled into view, and
+	// Shows the current page afresh: its texts and accent, every row, the selected row scrolled into view, and
 	// the status line applied again (with its failure click).
 	void Rebuild();
-	// Shows Spec, keeping the selection within its rows and the status line as it is.
-	void SetSpec(const FYorlMenuSpec& InSpec);
+	// Shows Page, keeping the selection within its rows and the status line as it is.
+	void SetPage(const FYorlMenuPage& InPage);
 	// The status line: green for a success, red with a click for a failure that says something.
 	void SetStatus(const FString& Text, bool bOk);
 	// Runs the row's pick when the row exists, is enabled and has one.
@@ -54,7 +54,7 @@ private:
 	FReply OnRowClicked(int32 Index);
 	void MoveSelection(int32 Step);
 
-	FYorlMenuSpec Spec;
+	FYorlMenuPage Page;
 	FSimpleDelegate OnClose;
 	int32 Sel = 0;
 	FString Status;

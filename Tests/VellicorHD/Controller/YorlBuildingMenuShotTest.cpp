@@ -29,10 +29,10 @@ TEST_F(YorlScreenShotTest, BuildingMenuOfAMarketHall)
 	AYorlPlayerController* PC = World->SpawnActor<AYorlPlayerController>();
 	PC->OpenBuilding(*Market);
 	ASSERT_TRUE(PC->Menu.IsValid());
-	const FYorlMenuSpec Spec = PC->MenuBuilder();
+	const FYorlMenuPage Page = PC->MenuBuilder();
 	PC->CloseMenu();
 
-	const TArray<FSlateDrawElement> Elements = Draw(SNew(SYorlMenu).Spec(Spec), "building-menu");
+	const TArray<FSlateDrawElement> Elements = Draw(SNew(SYorlMenu).Page(Page), "building-menu");
 	// The rows scrolled out of the list are clipped away; every text that shows is whole.
 	for (const FSlateDrawElement& Element : Elements)
 	{

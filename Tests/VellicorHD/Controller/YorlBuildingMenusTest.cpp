@@ -207,9 +207,9 @@ TEST_F(YorlBuildingMenusTest, EachKindOfBuildingOffersItsRowsWithPricesAndWhatTh
 		}
 		PC->OpenBuilding(Case.Building);
 		ASSERT_TRUE(PC->Menu.IsValid());
-		const FYorlMenuSpec Spec = PC->MenuBuilder();
-		EXPECT_EQ(Spec.Kicker, Case.Kicker);
-		EXPECT_TRUE(ColorsNear(Spec.Accent, Case.Accent)) << Spec.Accent;
+		const FYorlMenuPage Page = PC->MenuBuilder();
+		EXPECT_EQ(Page.Kicker, Case.Kicker);
+		EXPECT_TRUE(ColorsNear(Page.Accent, Case.Accent)) << Page.Accent;
 		EXPECT_EQ(ShownRows(), Case.Rows);
 		PC->CloseMenu();
 		Game()->ItemDefs = Catalogue;

@@ -72,7 +72,7 @@ TEST_F(FYorlOfflineSwitchTest, EachScreenIsHostedAtItsDepthWithTheInputAndGivesI
 		bool bCursor;
 	};
 	const FCase Cases[] = {
-	    {"menu", [PC] { PC->ShowMenu(FYorlMenuSpec()); }, [PC] { return TSharedPtr<SWidget>(PC->Menu); },
+	    {"menu", [PC] { PC->ShowMenu(FYorlMenuPage()); }, [PC] { return TSharedPtr<SWidget>(PC->Menu); },
 	     [PC] { return PC->MenuHost; }, 50, true},
 	    {"stock board", [PC] { PC->OpenStocks(); }, [PC] { return TSharedPtr<SWidget>(PC->Stocks); },
 	     [PC] { return PC->StocksHost; }, 45, false},
@@ -114,12 +114,12 @@ TEST_F(FYorlOfflineSwitchTest, EachScreenIsHostedAtItsDepthWithTheInputAndGivesI
 TEST_F(FYorlOfflineSwitchTest, SlotsKeepToTheirOwnRules)
 {
 	AYorlPlayerController* PC = Player();
-	FYorlMenuSpec First;
+	FYorlMenuPage First;
 	First.Title = "FIRST";
 	PC->ShowMenu(First);
 	const TSharedPtr<SYorlMenu> Menu = PC->Menu;
 	PC->bShowMouseCursor = false;
-	FYorlMenuSpec Second;
+	FYorlMenuPage Second;
 	Second.Title = "SECOND";
 	PC->ShowMenu(Second);
 	EXPECT_EQ(PC->Menu, Menu) << "an open menu takes the new description in place";

@@ -400,7 +400,7 @@ TEST_F(YorlCharacterTest, TheInteractKeyTakesTheNearestFreeCarOnly)
 	Net->bOffline = true;
 	Net->OnLocalCrime.BindLambda([&Crimes](const FString& Kind, int32 Stars)
 	                             { Crimes.Add(Kind + " " + FString::FromInt(Stars)); });
-	struct FCarSpec
+	struct FCarSetup
 	{
 		double Distance;
 		bool bDriven;
@@ -410,7 +410,7 @@ TEST_F(YorlCharacterTest, TheInteractKeyTakesTheNearestFreeCarOnly)
 	struct FCase
 	{
 		const char* Name;
-		TArray<FCarSpec> Cars;
+		TArray<FCarSetup> Cars;
 		// The car taken, or -1.
 		int32 Taken;
 		TArray<FString> Crimes;
@@ -434,14 +434,14 @@ TEST_F(YorlCharacterTest, TheInteractKeyTakesTheNearestFreeCarOnly)
 		TArray<AYorlCar*> Cars;
 		for (int32 Index = 0; Index < Case.Cars.Num(); ++Index)
 		{
-			const FCarSpec& Spec = Case.Cars[Index];
+			const FCarSetup& Setup = Case.Cars[Index];
 			// Around the character at the given distance across the ground, at its height.
 			const double Angle = Index * 2.0;
 			AYorlCar* Car = SpawnCar(
-			    Here + FVector(Spec.Distance * FMath::Cos(Angle), Spec.Distance * FMath::Sin(Angle), 0.0), 30.0);
-			Car->bRemote = Spec.bRemote;
-			Car->bWrecked = Spec.bWrecked;
-			Car->Driver = Spec.bDriven
+			    Here + FVector(Setup.Distance * FMath::Cos(Angle), Setup.Distance * FMath::Sin(Angle), 0.0), 30.0);
+			Car->bRemote = Setup.bRemote;
+			Car->bWrecked = Setup.bWrecked;
+			Car->Driver = Setup.bDriven
 			                  ? World->SpawnActor<AYorlCharacter>(FVector(5000.0, 5000.0, StandingZ), FRotator())
 			                  : nullptr;
 			Cars.Add(Car);

@@ -24,20 +24,20 @@ protected:
 		Made.OnPick = [this, Label] { Picks.Add(Label); };
 		return Made;
 	}
-	FYorlMenuSpec Shop()
+	FYorlMenuPage Shop()
 	{
-		FYorlMenuSpec Spec;
-		Spec.Kicker = "GUNSMITH";
-		Spec.Title = "IRON & SONS";
-		Spec.Subtitle = "Cash $1,200";
-		Spec.Rows = {Row("PISTOL", true, "12 rounds", "$400"), Row("RIFLE", false, "", "$5,000"),
+		FYorlMenuPage Page;
+		Page.Kicker = "GUNSMITH";
+		Page.Title = "IRON & SONS";
+		Page.Subtitle = "Cash $1,200";
+		Page.Rows = {Row("PISTOL", true, "12 rounds", "$400"), Row("RIFLE", false, "", "$5,000"),
 		             Row("AMMO", true, "", "$40")};
-		return Spec;
+		return Page;
 	}
-	// Shows a menu of Spec whose close only counts.
-	TSharedRef<SYorlMenu> Open(const FYorlMenuSpec& Spec)
+	// Shows a menu of Page whose close only counts.
+	TSharedRef<SYorlMenu> Open(const FYorlMenuPage& Page)
 	{
-		const TSharedRef<SYorlMenu> Menu = SNew(SYorlMenu).Spec(Spec).OnClose_Lambda([this] { ++Closes; });
+		const TSharedRef<SYorlMenu> Menu = SNew(SYorlMenu).Page(Page).OnClose_Lambda([this] { ++Closes; });
 		Owner = Menu;
 		Show(Menu);
 		return Menu;
@@ -156,9 +156,9 @@ TEST_F(YorlMenuTest, TheHighlightFollowsTheSelection)
 
 TEST_F(YorlMenuTest, PicksOfMissingDisabledOrUnboundRowsDoNothing)
 {
-	FYorlMenuSpec Spec = Shop();
-	Spec.Rows[0].OnPick = nullptr;
-	const TSharedRef<SYorlMenu> Menu = Open(Spec);
+	FYorlMenuPage Page = Shop();
+	Page.Rows[0].OnPick = nullptr;
+	const TSharedRef<SYorlMenu> Menu = Open(Page);
 	for (const int32 Index : {-1, 0, 1, 3})
 	{
 		Menu->Pick(Index);
@@ -169,7 +169,7 @@ TEST_F(YorlMenuTest, PicksOfMissingDisabledOrUnboundRowsDoNothing)
 	EXPECT_TRUE(TakeClicks().IsEmpty());
 }
 
-TEST_F(YorlMenuTest, ANewSpecKeepsTheSelectionInItsRowsAndTheStatus)
+TEST_F(YorlMenuTest, ANewPageKeepsTheSelectionInItsRowsAndTheStatus)
 {
 	const TSharedRef<SYorlMenu> Menu = Open(Shop());
 	Press(EKeys::Down);
@@ -182,9 +182,9 @@ TEST_F(YorlMenuTest, ANewSpecKeepsTheSelectionInItsRowsAndTheStatus)
 	};
 	for (const FCase Case : {FCase{5, 2}, FCase{2, 1}, FCase{0, 0}})
 	{
-		FYorlMenuSpec Spec = Shop();
-		Spec.Rows.SetNum(Case.Rows);
-		Menu->SetSpec(Spec);
+		FYorlMenuPage Page = Shop();
+		Page.Rows.SetNum(Case.Rows);
+		Menu->SetPage(Page);
 		EXPECT_EQ(Menu->GetSelection(), Case.Sel) << Case.Rows << " rows";
 	}
 	EXPECT_TRUE(ColorsNear(TextElement(PaintViewport(), "BOUGHT").Color, StatusOk));
@@ -243,15 +243,15 @@ TEST_F(YorlMenuTest, AClickSelectsAndPicksTheRowAtOnce)
 
 TEST_F(YorlMenuTest, LongMenusScrollTheSelectedRowIntoTheCappedPanel)
 {
-	FYorlMenuSpec Spec = Shop();
+	FYorlMenuPage Page = Shop();
 	for (int32 Index = 0; Index < 30; ++Index)
 	{
-		Spec.Rows.Add(Row(FString::Printf("LOT %d", Index), true));
+		Page.Rows.Add(Row(FString::Printf("LOT %d", Index), true));
 	}
-	Open(Spec);
+	Open(Page);
 	TArray<FSlateDrawElement> Elements = PaintViewport();
 	EXPECT_LE(Elements[0].Size.Y, 760.0) << "the panel's height is capped";
-	for (int32 Step = 0; Step < Spec.Rows.Num() - 1; ++Step)
+	for (int32 Step = 0; Step < Page.Rows.Num() - 1; ++Step)
 	{
 		Press(EKeys::Down);
 	}
@@ -265,7 +265,7 @@ TEST_F(YorlMenuTest, LongMenusScrollTheSelectedRowIntoTheCappedPanel)
 	EXPECT_LE(Last.Position.Y + Last.Size.Y, Last.ClipRect.Bottom) << "inside the scrolled list";
 }
 
-// A pick may hand the menu a new spec (replacing the very row being run) or close the menu, dropping its last
+// A pick may hand the menu a new page (replacing the very row being run) or close the menu, dropping its last
 // owner; both happen inside the menu's own key or click handler.
 TEST_F(YorlMenuTest, APickMayReplaceTheMenuOrCloseIt)
 {
@@ -294,8 +294,8 @@ TEST_F(YorlMenuTest, APickMayReplaceTheMenuOrCloseIt)
 		bool bGoneWhileRunning = true;
 		TWeakPtr<SYorlMenu> Weak;
 		{
-			FYorlMenuSpec Spec = Shop();
-			Spec.Rows[0].OnPick =
+			FYorlMenuPage Page = Shop();
+			Page.Rows[0].OnPick =
 			    [this, &Weak, &bGoneWhileRunning, Watch = MakeShared<FLifeWatch>(&bGone), Action = Case.Action]
 			{
 				// Only locals from here on: what the lambda holds may be gone after the menu call.
@@ -303,7 +303,7 @@ TEST_F(YorlMenuTest, APickMayReplaceTheMenuOrCloseIt)
 				bool* const bResult = &bGoneWhileRunning;
 				if (Action == EAction::Replace)
 				{
-					Weak.Pin()->SetSpec(Shop());
+					Weak.Pin()->SetPage(Shop());
 				}
 				else
 				{
@@ -312,7 +312,7 @@ TEST_F(YorlMenuTest, APickMayReplaceTheMenuOrCloseIt)
 				}
 				*bResult = *bWatchGone;
 			};
-			Weak = Open(Spec);
+			Weak = Open(Page);
 		}
 		const FSlateDrawElement Pistol = TextElement(PaintViewport(), "PISTOL");
 
@@ -324,7 +324,7 @@ TEST_F(YorlMenuTest, APickMayReplaceTheMenuOrCloseIt)
 		if (Weak.IsValid())
 		{
 			EXPECT_TRUE(Press(EKeys::Enter));
-			EXPECT_EQ(Picks, TArray<FString>{"PISTOL"}) << "the new spec's row";
+			EXPECT_EQ(Picks, TArray<FString>{"PISTOL"}) << "the new page's row";
 		}
 		Picks.Reset();
 		Hide();
@@ -336,7 +336,7 @@ TEST_F(YorlMenuTest, EscapeMayCloseTheMenuInsideItsKeyHandler)
 {
 	TWeakPtr<SYorlMenu> Weak;
 	{
-		const TSharedRef<SYorlMenu> Menu = SNew(SYorlMenu).Spec(Shop()).OnClose_Lambda(
+		const TSharedRef<SYorlMenu> Menu = SNew(SYorlMenu).Page(Shop()).OnClose_Lambda(
 		    [this]
 		    {
 			    Hide();

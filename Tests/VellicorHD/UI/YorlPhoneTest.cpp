@@ -213,7 +213,7 @@ TEST_F(YorlPhoneTest, ThePhoneKeyOpensAndClosesThePhoneButNotOverAMenu)
 	Press(EKeys::P);
 	EXPECT_FALSE(IsOpen());
 
-	PC->ShowMenu(FYorlMenuSpec());
+	PC->ShowMenu(FYorlMenuPage());
 	Press(EKeys::P);
 	EXPECT_FALSE(IsOpen()) << "a menu holds the input";
 }

@@ -21,10 +21,10 @@ TEST_F(YorlScreenShotTest, TitleScreen)
 
 TEST_F(YorlScreenShotTest, MenuWithAFewRows)
 {
-	FYorlMenuSpec Spec;
-	Spec.Kicker = "GUNSMITH";
-	Spec.Title = "IRON & SONS";
-	Spec.Subtitle = "Cash $1,250   \u00B7   ammo 24";
+	FYorlMenuPage Page;
+	Page.Kicker = "GUNSMITH";
+	Page.Title = "IRON & SONS";
+	Page.Subtitle = "Cash $1,250   \u00B7   ammo 24";
 	const auto Row = [](const char* Label, const char* Sub, const char* Right, bool bEnabled)
 	{
 		FYorlMenuRow Made;
@@ -34,14 +34,14 @@ TEST_F(YorlScreenShotTest, MenuWithAFewRows)
 		Made.bEnabled = bEnabled;
 		return Made;
 	};
-	Spec.Rows = {
+	Page.Rows = {
 	    Row("PISTOL", "12 rounds, light and quick", "$400", true),
 	    Row("SHOTGUN", "6 shells, close range", "$1,200", true),
 	    Row("RIFLE", "Needs a licence \u2197 city hall", "$5,000", false),
 	    Row("AMMO \u00D7 50", "", "$40", true),
 	    Row("SELL THE HAUL", "Everything in your bag", "SELL", true),
 	};
-	const TSharedRef<SYorlMenu> Menu = SNew(SYorlMenu).Spec(Spec);
+	const TSharedRef<SYorlMenu> Menu = SNew(SYorlMenu).Page(Page);
 	Menu->OnKeyDown(FGeometry(), FKeyEvent(EKeys::Down));
 	Menu->SetStatus("NOT ENOUGH CASH", false);
 	const TArray<FSlateDrawElement> Elements = Draw(Menu, "menu");

@@ -18,7 +18,7 @@ struct FYorlMenuRow
 
 // What a menu shows: the lines above the rows, its accent colour and its rows, top to bottom. Plain data, passed
 // and kept by value.
-struct FYorlMenuSpec
+struct FYorlMenuPage
 {
 	// The small line above the title, in the accent colour.
 	FString Kicker;
