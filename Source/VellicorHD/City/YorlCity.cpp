@@ -19,6 +19,18 @@ bool FYorlCity::IsDriveRoadAt(int32 I, int32 J) const
 	return InGrid(I, J) && YorlTile::IsDriveRoad(CodeAt(I, J));
 }
 
+int32 FYorlCity::StraightRoadRun(int32 I, int32 J, int32 DI, int32 DJ) const
+{
+	int32 Run = 0;
+	while (IsDriveRoadAt(I, J) && IsDriveRoadAt(I - DJ, J - DI) && IsDriveRoadAt(I + DJ, J + DI))
+	{
+		++Run;
+		I += DI;
+		J += DJ;
+	}
+	return Run;
+}
+
 bool FYorlCity::IsWalkwayAt(int32 I, int32 J) const
 {
 	return InGrid(I, J) && YorlTile::IsWalkway(CodeAt(I, J)) && !IsOnLot(I, J);

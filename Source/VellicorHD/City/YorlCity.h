@@ -76,6 +76,9 @@ struct FYorlCity
 	uint8 CodeAt(int32 I, int32 J) const { return Tiles[I + W * J]; }
 	// Cell (I, J) is in the grid and road for cars.
 	bool IsDriveRoadAt(int32 I, int32 J) const;
+	// How many road cells run from (I, J) along (DI, DJ) with road on both sides across them: a straight stretch
+	// a car can drive; 0 when (I, J) itself is not such a cell.
+	int32 StraightRoadRun(int32 I, int32 J, int32 DI, int32 DJ) const;
 	// Cell (I, J) is in the grid and a walkway where people may walk: not on a lot.
 	bool IsWalkwayAt(int32 I, int32 J) const;
 	// Cell (I, J) is in the grid and covered by a lot, or by a building.

@@ -351,19 +351,6 @@ void LookStep(AYorlPlayerController& PC, int32 Step)
 
 // --- Drive test -------------------------------------------------------------------------------------------------
 
-// The run of road tiles from (X, Y) along (DX, DY) with road on both sides across it.
-int32 StraightRun(const FYorlCity& City, int32 X, int32 Y, int32 DX, int32 DY)
-{
-	int32 Run = 0;
-	while (City.IsDriveRoadAt(X, Y) && City.IsDriveRoadAt(X - DY, Y - DX) && City.IsDriveRoadAt(X + DY, Y + DX))
-	{
-		++Run;
-		X += DX;
-		Y += DY;
-	}
-	return Run;
-}
-
 // The longest straight road whose first tile's corner lies near the player: its first tile and whether it runs
 // along the rows.
 bool FindLongestStraight(const AYorlPlayerController& PC, const FYorlCity& City, FIntPoint& OutTile,
@@ -382,7 +369,7 @@ bool FindLongestStraight(const AYorlPlayerController& PC, const FYorlCity& City,
 			}
 			for (const bool bHorizontal : {true, false})
 			{
-				const int32 Run = bHorizontal ? StraightRun(City, K, J, 1, 0) : StraightRun(City, K, J, 0, 1);
+				const int32 Run = City.StraightRoadRun(K, J, bHorizontal ? 1 : 0, bHorizontal ? 0 : 1);
 				if (Run > Best)
 				{
 					Best = Run;

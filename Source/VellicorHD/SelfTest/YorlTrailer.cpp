@@ -90,11 +90,6 @@ uint8 CodeAt(const FYorlCity& City, int32 X, int32 Y)
 	return X >= 0 && Y >= 0 && X < City.W && Y < City.H ? City.Tiles[X + City.W * Y] : YorlTile::Outside;
 }
 
-bool IsRoadAt(const FYorlCity& City, int32 X, int32 Y)
-{
-	return YorlTile::IsDriveRoad(CodeAt(City, X, Y));
-}
-
 // A city whose grid is as large as its sizes say; the searches read no other.
 bool HasWholeGrid(const FYorlCity* City)
 {
@@ -114,19 +109,6 @@ FVector2D MapPosition(const FVector& World, float Sy)
 double DistanceToCorner(const FVector2D& From, int32 X, int32 Y)
 {
 	return FVector2D::Distance(From, FVector2D(TileUnits * X, TileUnits * Y));
-}
-
-// The length of the run from (X, Y) along (DX, DY) of road tiles with road on both sides across it.
-int32 StraightRun(const FYorlCity& City, int32 X, int32 Y, int32 DX, int32 DY)
-{
-	int32 Run = 0;
-	for (int32 CX = X, CY = Y;
-	     IsRoadAt(City, CX, CY) && IsRoadAt(City, CX - DY, CY - DX) && IsRoadAt(City, CX + DY, CY + DX);
-	     CX += DX, CY += DY)
-	{
-		++Run;
-	}
-	return Run;
 }
 
 // A plain name: letters, digits, '_' and '-' only, so it stays one folder below the capture root.
@@ -419,12 +401,12 @@ TArray<FVector> AYorlTrailer::BuildRoute(const FYorlCity& City, float Sy, FIntPo
 	FIntPoint Heading = Direction;
 	for (int32 Step = 0; Step < RouteSteps; ++Step)
 	{
-		if (!IsRoadAt(City, At.X + Heading.X, At.Y + Heading.Y))
+		if (!City.IsDriveRoadAt(At.X + Heading.X, At.Y + Heading.Y))
 		{
 			const FIntPoint Left(-Heading.Y, Heading.X);
 			const FIntPoint Right(Heading.Y, -Heading.X);
-			const bool bLeft = IsRoadAt(City, At.X + Left.X, At.Y + Left.Y);
-			const bool bRight = IsRoadAt(City, At.X + Right.X, At.Y + Right.Y);
+			const bool bLeft = City.IsDriveRoadAt(At.X + Left.X, At.Y + Left.Y);
+			const bool bRight = City.IsDriveRoadAt(At.X + Right.X, At.Y + Right.Y);
 			if (!bLeft && !bRight)
 			{
 				break;
@@ -495,18 +477,18 @@ bool AYorlTrailer::FindStraight(FIntPoint& OutStart, FIntPoint& OutDirection, in
 	{
 		for (int32 X = 0; X < City->W; ++X)
 		{
-			if (!IsRoadAt(*City, X, Y) || DistanceToCorner(From, X, Y) > StraightSearchUnits)
+			if (!City->IsDriveRoadAt(X, Y) || DistanceToCorner(From, X, Y) > StraightSearchUnits)
 			{
 				continue;
 			}
-			const int32 Horizontal = Y > 0 && Y < City->H - 1 ? StraightRun(*City, X, Y, 1, 0) : 0;
+			const int32 Horizontal = City->StraightRoadRun(X, Y, 1, 0);
 			if (Horizontal > StraightLength)
 			{
 				StraightLength = Horizontal;
 				OutStart = FIntPoint(X, Y);
 				OutDirection = FIntPoint(1, 0);
 			}
-			const int32 Vertical = X > 0 && X < City->W - 1 ? StraightRun(*City, X, Y, 0, 1) : 0;
+			const int32 Vertical = City->StraightRoadRun(X, Y, 0, 1);
 			if (Vertical > StraightLength)
 			{
 				StraightLength = Vertical;
