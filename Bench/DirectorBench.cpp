@@ -3,33 +3,17 @@
 // Goal: 200 NPCs and 40 cars under 200 microseconds, growing linearly with the count.
 
 #include "Backend/YorlNet.h"
+#include "BenchGame.h"
 #include "GameInstance.h"
-#include "Paths.h"
 #include "UObjectGlobals.h"
 #include "World.h"
 #include "World/YorlWorldSync.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 namespace
 {
-UGameInstance& Game()
-{
-	static UGameInstance* Instance = []
-	{
-		if (const char* SourceDir = std::getenv("YORL_SOURCE_DIR"))
-		{
-			FPaths::SetProjectDir(SourceDir);
-		}
-		UGameInstance* Made = NewObject<UGameInstance>();
-		Made->Init();
-		return Made;
-	}();
-	return *Instance;
-}
-
 FYorlSnapshot MakeSnapshot(int32 Npcs, float Shift)
 {
 	FYorlSnapshot Snapshot;
@@ -51,14 +35,14 @@ FYorlSnapshot MakeSnapshot(int32 Npcs, float Shift)
 void DirectorApply(benchmark::State& State)
 {
 	UWorld* World = NewObject<UWorld>();
-	World->SetGameInstance(&Game());
-	Game().SetWorld(World);
+	World->SetGameInstance(&BenchGame());
+	BenchGame().SetWorld(World);
 	World->BeginPlay();
 	AYorlWorldSync* Director =
 	    World->SpawnActorDeferred<AYorlWorldSync>(StaticClass<AYorlWorldSync>(), FTransform::Identity);
 	Director->MapId = "benchtown";
 	Director->FinishSpawning(FTransform::Identity);
-	UYorlNet* Net = Game().GetSubsystem<UYorlNet>();
+	UYorlNet* Net = BenchGame().GetSubsystem<UYorlNet>();
 	const int32 Npcs = static_cast<int32>(State.range(0));
 	const FYorlSnapshot Snapshots[] = {MakeSnapshot(Npcs, 0.f), MakeSnapshot(Npcs, 1.f)};
 	Net->Snapshot = Snapshots[1];
@@ -76,7 +60,7 @@ void DirectorApply(benchmark::State& State)
 
 	World->EndPlay(EEndPlayReason::Quit);
 	World->MarkAsGarbage();
-	Game().SetWorld(nullptr);
+	BenchGame().SetWorld(nullptr);
 	CollectGarbage();
 }
 BENCHMARK(DirectorApply)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);

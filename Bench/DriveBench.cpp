@@ -7,11 +7,11 @@
 #include "BoxComponent.h"
 #include "City/YorlCity.h"
 #include "Game/YorlGame.h"
+#include "BenchGame.h"
 #include "GameInstance.h"
 #include "GameplayStatics.h"
 #include "HitResult.h"
 #include "LevelFile.h"
-#include "Paths.h"
 #include "Pawns/YorlCar.h"
 #include "PlayerController.h"
 #include "UObjectGlobals.h"
@@ -22,26 +22,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
 constexpr const char* SedanPath = "/Game/Vehicles/car_sedan/StaticMeshes/car_sedan.car_sedan";
-
-UGameInstance& Game()
-{
-	static UGameInstance* Instance = []
-	{
-		if (const char* SourceDir = std::getenv("YORL_SOURCE_DIR"))
-		{
-			FPaths::SetProjectDir(SourceDir);
-		}
-		UGameInstance* Made = NewObject<UGameInstance>();
-		Made->Init();
-		return Made;
-	}();
-	return *Instance;
-}
 
 // The start city, loaded and built by its director.
 UWorld& StartCity()
@@ -49,8 +33,8 @@ UWorld& StartCity()
 	static UWorld* World = []
 	{
 		UWorld* Made = NewObject<UWorld>();
-		Made->SetGameInstance(&Game());
-		Game().SetWorld(Made);
+		Made->SetGameInstance(&BenchGame());
+		BenchGame().SetWorld(Made);
 		Made->BeginPlay();
 		FLevelFile::Load(*Made, FLevelFile::FilePathForLevel("Zaziroradoz"));
 		return Made;
@@ -105,7 +89,7 @@ void DrivenCarFrameInBuiltCity(benchmark::State& State)
 	UWorld& World = StartCity();
 	const AYorlWorldSync* Director =
 	    Cast<AYorlWorldSync>(UGameplayStatics::GetActorOfClass(&World, StaticClass<AYorlWorldSync>()));
-	const FYorlCity* City = Director ? UYorlGame::CityOf(&Game(), Director->MapId) : nullptr;
+	const FYorlCity* City = Director ? UYorlGame::CityOf(&BenchGame(), Director->MapId) : nullptr;
 	if (!City)
 	{
 		State.SkipWithError("no city built: run from the repository root or set YORL_SOURCE_DIR");

@@ -12,10 +12,10 @@
 #include "Controller.h"
 #include "City/YorlCity.h"
 #include "Game/YorlGame.h"
+#include "BenchGame.h"
 #include "GameInstance.h"
 #include "HitResult.h"
 #include "LevelFile.h"
-#include "Paths.h"
 #include "PlayerStart.h"
 #include "UObjectGlobals.h"
 #include "World.h"
@@ -25,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace
@@ -34,27 +33,12 @@ constexpr const char* LevelNames[] = {
     "Zaziroradoz", "Florida",  "Burbs",  "Theflats", "Route66",    "Vegas",   "Oldvegas", "VegasOutskirts", "Yorlwood",
     "Lostvalley",  "Wildwood", "Oceana", "Cove",     "Loophollow", "Freeway", "Highway",  "Openwater",      "Thedeep"};
 
-UGameInstance& Game()
-{
-	static UGameInstance* Instance = []
-	{
-		if (const char* SourceDir = std::getenv("YORL_SOURCE_DIR"))
-		{
-			FPaths::SetProjectDir(SourceDir);
-		}
-		UGameInstance* Made = NewObject<UGameInstance>();
-		Made->Init();
-		return Made;
-	}();
-	return *Instance;
-}
-
 // A playing world with the level loaded; its director has built the city.
 UWorld* OpenLevel(const char* Level)
 {
 	UWorld* World = NewObject<UWorld>();
-	World->SetGameInstance(&Game());
-	Game().SetWorld(World);
+	World->SetGameInstance(&BenchGame());
+	BenchGame().SetWorld(World);
 	World->BeginPlay();
 	FLevelFile::Load(*World, FLevelFile::FilePathForLevel(Level));
 	return World;
@@ -64,7 +48,7 @@ void CloseLevel(UWorld* World)
 {
 	World->EndPlay(EEndPlayReason::Quit);
 	World->MarkAsGarbage();
-	Game().SetWorld(nullptr);
+	BenchGame().SetWorld(nullptr);
 	CollectGarbage();
 }
 
@@ -77,7 +61,7 @@ void OpenAndBuildLevel(benchmark::State& State, const char* Level)
 		State.PauseTiming();
 		for (TActorIterator<AYorlWorldSync> Director(World); Director; ++Director)
 		{
-			if (const FYorlCity* City = Game().GetSubsystem<UYorlGame>()->Cities.Find(Director->MapId))
+			if (const FYorlCity* City = BenchGame().GetSubsystem<UYorlGame>()->Cities.Find(Director->MapId))
 			{
 				Cells = static_cast<int64>(City->W) * City->H;
 			}
